@@ -1,0 +1,22 @@
+// Writing files so that a crash never leaves a torn one: the bytes go to a
+// temporary file beside the target, are flushed to disk, and the temporary
+// file is renamed over the target.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+namespace qv {
+
+// Replaces `path` with exactly `data`. `permissions` applies to a newly
+// created file (owner read/write by default). Returns an empty error code on
+// success; on failure the old file, if any, is untouched.
+std::error_code WriteFileAtomically(const std::filesystem::path& path,
+                                    std::span<const std::uint8_t> data,
+                                    std::filesystem::perms permissions =
+                                        std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_write);
+
+}  // namespace qv

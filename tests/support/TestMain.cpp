@@ -1,0 +1,39 @@
+// Every test program starts here. Before any test runs, HOME and the XDG
+// folders point into a fresh sandbox, so that no test can read or write the
+// real user's settings, documents or runtime folder.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+void PointInto(const char* variable, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    ::setenv(variable, folder.c_str(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path& home = qv::test::SandboxHome();
+    PointInto("HOME", home);
+    PointInto("XDG_CONFIG_HOME", home / ".config");
+    PointInto("XDG_DATA_HOME", home / ".local/share");
+    PointInto("XDG_CACHE_HOME", home / ".cache");
+    PointInto("XDG_STATE_HOME", home / ".local/state");
+    PointInto("XDG_RUNTIME_DIR", home / "runtime");
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return result;
+}
