@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev
-  libinih-dev libicu-dev libcli11-dev nlohmann-json3-dev
+  libinih-dev libicu-dev libcli11-dev nlohmann-json3-dev libudev-dev
 )
 
 missing=()

@@ -31,9 +31,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
                        kSubstitute, nullptr, &status);
     std::string out(static_cast<std::size_t>(length), '\0');
     status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), length, nullptr, text.data(),
-                       static_cast<int32_t>(text.size()), kSubstitute, nullptr, &status);
+    u_strToUTF8WithSub(out.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()),
+                       kSubstitute, nullptr, &status);
     return U_SUCCESS(status) ? out : std::string{};
 }
 
-}  // namespace qv
+} // namespace qv

@@ -10,4 +10,4 @@ namespace qv {
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
-}  // namespace qv
+} // namespace qv

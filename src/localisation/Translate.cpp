@@ -15,7 +15,7 @@ TranslationState& State() {
     return state;
 }
 
-}  // namespace
+} // namespace
 
 std::string Translate(std::string_view text) {
     const TranslationState& state = State();
@@ -37,8 +37,12 @@ void SetActiveTranslationList(std::optional<TranslationList> list) {
     State().active = std::move(list);
 }
 
-bool HasActiveTranslationList() { return State().active.has_value(); }
+bool HasActiveTranslationList() {
+    return State().active.has_value();
+}
 
-void SetBackwardTranslation(bool on) { State().backward = on; }
+void SetBackwardTranslation(bool on) {
+    State().backward = on;
+}
 
-}  // namespace qv
+} // namespace qv

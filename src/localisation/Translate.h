@@ -27,4 +27,4 @@ bool HasActiveTranslationList();
 // Turns the backward look-up on for the time a language is deactivated.
 void SetBackwardTranslation(bool on);
 
-}  // namespace qv
+} // namespace qv

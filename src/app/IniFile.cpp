@@ -1,0 +1,198 @@
+#include "app/IniFile.h"
+
+#include "localisation/TextCodec.h"
+
+#include <ini.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view WithoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// As built by Debian, inih cuts values at " ;" (inline comments), joins an
+// indented line to the key above, stops lines at 200 bytes and reports every
+// repeated key; Windows does none of these (the first repeated key wins in
+// Add). The options are process-wide variables: they are set for the length
+// of one parse and put back, under a lock, so that other users of the library
+// in this process keep their own settings.
+std::mutex gParserLock;
+
+class WindowsProfileRules {
+public:
+    WindowsProfileRules()
+        : inlineComments_(ini_allow_inline_comments), multiline_(ini_allow_multiline),
+          bom_(ini_allow_bom), noValue_(ini_allow_no_value), stopOnError_(ini_stop_on_first_error),
+          useStack_(ini_use_stack), realloc_(ini_allow_realloc), maxLine_(ini_max_line),
+          startComments_(ini_start_comment_prefixes) {
+        ini_allow_inline_comments = false;
+        ini_allow_multiline = false; // an indented line is a key of its own
+        ini_allow_bom = true;
+        ini_allow_no_value = false;
+        ini_stop_on_first_error = false;
+        ini_use_stack = false;
+        ini_allow_realloc = true;
+        ini_max_line = IniFile::kMaxLineLength;
+        ini_start_comment_prefixes = commentStarts_;
+    }
+    ~WindowsProfileRules() {
+        ini_allow_inline_comments = inlineComments_;
+        ini_allow_multiline = multiline_;
+        ini_allow_bom = bom_;
+        ini_allow_no_value = noValue_;
+        ini_stop_on_first_error = stopOnError_;
+        ini_use_stack = useStack_;
+        ini_allow_realloc = realloc_;
+        ini_max_line = maxLine_;
+        ini_start_comment_prefixes = startComments_;
+    }
+    WindowsProfileRules(const WindowsProfileRules&) = delete;
+    WindowsProfileRules& operator=(const WindowsProfileRules&) = delete;
+
+private:
+    inline static char commentStarts_[] = ";#";
+    bool inlineComments_, multiline_, bom_, noValue_, stopOnError_, useStack_, realloc_;
+    int maxLine_;
+    char* startComments_;
+};
+
+struct Entry {
+    std::string section, key, value;
+};
+
+int CollectEntry(void* user, const char* section, const char* name, const char* value) {
+    static_cast<std::vector<Entry>*>(user)->push_back({section, name, value ? value : ""});
+    return 1; // a malformed line is skipped, never fatal
+}
+
+// Windows reads a file that starts with a UTF-16LE byte order mark as UTF-16.
+std::string AsUtf8(std::string_view bytes) {
+    if (!bytes.starts_with("\xFF\xFE"))
+        return std::string(bytes);
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        units.push_back(char16_t(std::uint8_t(bytes[i]) | (std::uint8_t(bytes[i + 1]) << 8)));
+    return Utf16ToUtf8(units);
+}
+
+} // namespace
+
+IniFile IniFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string bytes(kMaxFileSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto size = static_cast<std::size_t>(in.gcount());
+    if (size > kMaxFileSize)
+        return {};
+    bytes.resize(size);
+    return Parse(AsUtf8(bytes));
+}
+
+IniFile IniFile::Parse(std::string_view text) {
+    std::vector<Entry> entries;
+    {
+        const std::string terminated(text); // inih reads up to the first NUL
+        const std::lock_guard lock(gParserLock);
+        const WindowsProfileRules rules;
+        ini_parse_string(terminated.c_str(), CollectEntry, &entries);
+    }
+    IniFile file;
+    for (const Entry& entry : entries)
+        file.Add(entry.section, entry.key, entry.value);
+    return file;
+}
+
+void IniFile::Add(std::string_view section, std::string_view key, std::string_view value) {
+    const std::size_t first = section.find_first_not_of(" \t");
+    section = first == std::string_view::npos
+                  ? std::string_view()
+                  : section.substr(first, section.find_last_not_of(" \t") + 1 - first);
+    if (section.empty() || key.empty())
+        return; // Windows ignores keys outside a section, and nameless keys
+    Section* target = nullptr;
+    for (Section& candidate : sections_)
+        if (EqualIgnoringCase(candidate.name, section))
+            target = &candidate;
+    if (target == nullptr)
+        target = &sections_.emplace_back(Section{std::string(section), {}});
+    for (const auto& [name, ignored] : target->entries)
+        if (EqualIgnoringCase(name, key))
+            return;
+    target->entries.emplace_back(std::string(key), std::string(WithoutQuotes(value)));
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+    for (const Section& section : sections_)
+        if (EqualIgnoringCase(section.name, name))
+            return &section;
+    return nullptr;
+}
+
+std::optional<std::string> IniFile::ReadString(std::string_view section,
+                                               std::string_view key) const {
+    if (const Section* found = FindSection(section))
+        for (const auto& [name, value] : found->entries)
+            if (EqualIgnoringCase(name, key))
+                return value;
+    return std::nullopt;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view fallback) const {
+    return ReadString(section, key).value_or(std::string(fallback));
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t fallback) const {
+    const std::optional<std::string> text = ReadString(section, key);
+    if (!text)
+        return fallback;
+    std::string_view digits(*text);
+    digits.remove_prefix(std::min(digits.size(), digits.find_first_not_of(" \t")));
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+'))
+        digits.remove_prefix(1);
+    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<std::int32_t>::min())
+                                        : std::int64_t(std::numeric_limits<std::int32_t>::max());
+    std::int64_t magnitude = 0;
+    std::size_t count = 0;
+    for (; count < digits.size() && digits[count] >= '0' && digits[count] <= '9'; ++count)
+        magnitude = std::min(limit, magnitude * 10 + (digits[count] - '0'));
+    if (count == 0)
+        return fallback;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::vector<std::string> IniFile::ReadSectionKeys(std::string_view section) const {
+    std::vector<std::string> keys;
+    if (const Section* found = FindSection(section))
+        for (const auto& [name, ignored] : found->entries)
+            keys.push_back(name);
+    return keys;
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+// The live settings read from config.ini once at start, and the help-file
+// look-up that the window's help action uses.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+// Language short id ("0409", "0804", ...) -> help file relative to the
+// program folder, in file order, ids unique without regard to case.
+using THelpFileList = std::vector<std::pair<std::string, std::string>>;
+
+struct TLiveOtherConfig {
+    std::int32_t ShowNumLock = 0;
+    std::int32_t ShowCapsLock = 0;
+    std::int32_t ShowScrollLock = 0;
+    std::int32_t ShowLockStatePop = 0;
+    THelpFileList HelpFile;
+    std::int32_t Nologo = 0; // read and kept; nothing depends on it
+};
+
+// "OtherConfig"/"NoLogo" and the "HelpFiles" section of `iniPath`; a missing
+// file, section or key gives the defaults, and a help entry with an empty
+// value is not kept.
+TLiveOtherConfig ReadOtherConfig(const std::filesystem::path& iniPath);
+
+// The help entry for `languageId`, else the one for "0409", else none.
+std::optional<std::string> HelpFileEntry(const TLiveOtherConfig& config,
+                                         std::string_view languageId);
+
+// The help file to open for `languageId`: the program folder followed by the
+// entry (backslashes read as folder separators), offered only when it names an
+// existing file inside the program folder. config.ini is not trusted: an entry
+// that is absolute or climbs out with ".." gives none.
+std::optional<std::filesystem::path> FindHelpFile(const TLiveOtherConfig& config,
+                                                  std::string_view languageId,
+                                                  const std::filesystem::path& programFolder);
+
+} // namespace qv

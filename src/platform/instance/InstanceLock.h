@@ -1,0 +1,45 @@
+// The single-instance guard: a named lock that one process at a time holds.
+// The operating system frees it when the holder ends, however it ends.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace qv {
+
+// Held for as long as the object lives; moving it keeps the lock.
+class InstanceLock {
+public:
+    struct Handle;
+    explicit InstanceLock(std::unique_ptr<Handle> handle);
+    ~InstanceLock();
+    InstanceLock(InstanceLock&&) noexcept;
+    InstanceLock& operator=(InstanceLock&&) noexcept;
+
+    // Where the lock lives (a lock file on Linux), for diagnostics.
+    const std::filesystem::path& Location() const;
+
+private:
+    std::unique_ptr<Handle> handle_;
+};
+
+enum class InstanceClaim {
+    Acquired,      // this process now holds the lock
+    HeldByAnother, // another process holds it
+    Unavailable,   // the lock could not be made at all; see `error`
+};
+
+struct InstanceLockResult {
+    InstanceClaim claim = InstanceClaim::Unavailable;
+    std::optional<InstanceLock> lock; // set exactly when claim is Acquired
+    std::error_code error;            // set when claim is Unavailable
+};
+
+// Tries once, without waiting, to take the lock called `name` (a plain name
+// such as "TQXCfgMain"; separators or an empty name make it Unavailable).
+InstanceLockResult TryAcquireSingleInstance(std::string_view name);
+
+} // namespace qv

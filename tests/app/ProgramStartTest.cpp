@@ -1,0 +1,52 @@
+#include "app/ProgramStart.h"
+#include "app/CompanionContract.h"
+
+#include "ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(ProgramStart, SecondStartIsToldThatTheProgramAlreadyRuns) {
+    TProgramStart first = ClaimProgramInstance();
+    ASSERT_EQ(first.Decision, TStartDecision::Run);
+    ASSERT_TRUE(first.Guard.has_value());
+    EXPECT_EQ(first.Guard->Location().filename(), "TQXCfgMain.lock");
+
+    const TProgramStart second = ClaimProgramInstance();
+    EXPECT_EQ(second.Decision, TStartDecision::AlreadyRunning);
+    EXPECT_FALSE(second.Guard.has_value());
+
+    first.Guard.reset(); // the first program ends
+    const TProgramStart third = ClaimProgramInstance();
+    EXPECT_EQ(third.Decision, TStartDecision::Run);
+    EXPECT_TRUE(third.Guard.has_value());
+}
+
+TEST(ProgramStart, RunsUnguardedWhenNoLockCanBeMade) {
+    test::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", std::nullopt);
+    environment.Set("XDG_CACHE_HOME", std::nullopt);
+    environment.Set("HOME", std::nullopt);
+    const TProgramStart start = ClaimProgramInstance();
+    EXPECT_EQ(start.Decision, TStartDecision::Run);
+    EXPECT_FALSE(start.Guard.has_value());
+}
+
+// The numbers and names are shared with a separately built program.
+TEST(CompanionContract, MessageNumbersAndNamesStayFixed) {
+    EXPECT_EQ(kMsgProfileActivated, 7035u);
+    EXPECT_EQ(kMsgCloseConfiguration, 7036u);
+    EXPECT_EQ(kMsgLanguageChanged, 7037u);
+    EXPECT_EQ(kMsgRecordedMacroReady, 7038u);
+    EXPECT_EQ(kMsgSelectProfile, 7040u);
+    EXPECT_EQ(kMonitorWindowClass, "TQXMonMain");
+    EXPECT_EQ(kMonitorWindowCaption, "QX_MONITOR_EX");
+    EXPECT_EQ(kMonitorProgramWindows, "QXMon.exe");
+    EXPECT_EQ(kSingleInstanceName, kConfigWindowClass);
+    static_assert(sizeof(TCompanionMessage::WParam) == 8 && sizeof(TCompanionMessage::LParam) == 8);
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+#include "commands/StatusCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace qv::cli {
+
+namespace {
+
+std::vector<std::unique_ptr<Command>> AllCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<StatusCommand>());
+    return commands;
+}
+
+} // namespace
+
+int RunCommandLine(std::span<const std::string> arguments, CommandContext& context) {
+    CLI::App app("Configure the Quorvane gaming mouse.", "quorvanectl");
+    app.set_version_flag("--version", "quorvanectl " QUORVANE_VERSION);
+    app.require_subcommand(0, 1);
+
+    const std::vector<std::unique_ptr<Command>> commands = AllCommands();
+    std::vector<std::pair<CLI::App*, Command*>> registered;
+    for (const auto& command : commands)
+        registered.emplace_back(command->Register(app), command.get());
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error, context.out, context.err);
+    }
+
+    for (const auto& [subcommand, command] : registered)
+        if (subcommand->parsed())
+            return command->Run(context);
+    context.out << app.help();
+    return 0;
+}
+
+} // namespace qv::cli

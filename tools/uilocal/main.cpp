@@ -1,0 +1,42 @@
+// quorvane-uilocal: compiles the translation sources into "ui.local".
+#include "UiLocalCompiler.h"
+
+#include "platform/files/AtomicFile.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Compiles the translation sources <shortid>.txt into the binary translation "
+                 "file ui.local. Languages are stored in the order given; their positions are "
+                 "the language indices that the program stores."};
+    app.name("quorvane-uilocal");
+    std::filesystem::path sources;
+    std::filesystem::path output;
+    std::vector<std::string> shortIds;
+    app.add_option("--sources", sources, "Folder with 0409.txt and the other <shortid>.txt files")
+        ->required();
+    app.add_option("--output", output, "The ui.local file to write")->required();
+    app.add_option("languages", shortIds, "Language short identifiers, e.g. 0409 0804 0404 0419")
+        ->required();
+    CLI11_PARSE(app, argc, argv);
+
+    const qv::UiLocalCompilation compiled = qv::CompileUiLocalFolder(sources, shortIds);
+    for (const auto& warning : compiled.Warnings)
+        std::cerr << warning << '\n';
+    if (!compiled.Image) {
+        std::cerr << "quorvane-uilocal: error: " << compiled.Error << '\n';
+        return 1;
+    }
+    using std::filesystem::perms;
+    const std::error_code written = qv::WriteFileAtomically(
+        output, *compiled.Image,
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    if (written) {
+        std::cerr << "quorvane-uilocal: error: cannot write " << output.string() << ": "
+                  << written.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
