@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   googletest libgtest-dev libgmock-dev
   libinih-dev libicu-dev libcli11-dev nlohmann-json3-dev libudev-dev
+  libglib2.0-dev libglib2.0-bin libx11-dev libbenchmark-dev
 )
 
 missing=()

@@ -2,6 +2,8 @@
 // look-up that the window's help action uses.
 #pragma once
 
+#include "profiles/OtherConfigSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,19 +13,6 @@
 #include <vector>
 
 namespace qv {
-
-// Language short id ("0409", "0804", ...) -> help file relative to the
-// program folder, in file order, ids unique without regard to case.
-using THelpFileList = std::vector<std::pair<std::string, std::string>>;
-
-struct TLiveOtherConfig {
-    std::int32_t ShowNumLock = 0;
-    std::int32_t ShowCapsLock = 0;
-    std::int32_t ShowScrollLock = 0;
-    std::int32_t ShowLockStatePop = 0;
-    THelpFileList HelpFile;
-    std::int32_t Nologo = 0; // read and kept; nothing depends on it
-};
 
 // "OtherConfig"/"NoLogo" and the "HelpFiles" section of `iniPath`; a missing
 // file, section or key gives the defaults, and a help entry with an empty

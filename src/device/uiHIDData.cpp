@@ -117,9 +117,14 @@ void TuiHIDData::ForEachMatching(
 }
 
 bool TuiHIDData::IsDeviceExist(const THIDDataParam& ReportData) {
-    bool found = false;
-    ForEachMatching(Selection::Standard, ReportData.DeviceID, ReportData.UsageAndPage,
-                    [&](auto&, const HidCaps&, const HidInterfaceInfo&) { found = true; });
+    return !MatchingInterfaces(ReportData).empty();
+}
+
+std::vector<HidInterfaceInfo> TuiHIDData::MatchingInterfaces(const THIDDataParam& ReportData) {
+    std::vector<HidInterfaceInfo> found;
+    ForEachMatching(
+        Selection::Standard, ReportData.DeviceID, ReportData.UsageAndPage,
+        [&](auto&, const HidCaps&, const HidInterfaceInfo& info) { found.push_back(info); });
     return found;
 }
 
@@ -163,26 +168,23 @@ bool TuiHIDData::HidFindAndWriteDevice(const THIDDataParam& ReportData) {
     const std::uint32_t size = ReportData.Data.DATASIZE;
     if (size >= kReportBufferBytes)
         return false;
-    const std::vector<std::uint8_t> report = ReportBytes(ReportData.Data, size + 1);
-    bool written = false;
-    ForEachMatching(Selection::Standard, ReportData.DeviceID, ReportData.UsageAndPage,
-                    [&](std::unique_ptr<HidDevice>& device, const HidCaps& caps, auto&) {
-                        if (caps.OutputReportByteLength < size)
-                            return;
-                        std::size_t count = 0;
-                        if (device->WriteOutput(report, count) == hid_error::kSuccess)
-                            written = true;
-                    });
-    return written;
+    return WriteOutputReports(Selection::Standard, ReportData,
+                              ReportBytes(ReportData.Data, size + 1));
 }
 
 bool TuiHIDData::HidFindAndWriteDeviceBYHID(const THIDDataParam& ReportData) {
     const std::uint32_t size = ReportData.Data.DATASIZE;
     if (size == 0 || size > kReportBufferBytes)
         return false;
-    const std::vector<std::uint8_t> report = ReportBytes(ReportData.Data, size);
+    return WriteOutputReports(Selection::ByHid, ReportData, ReportBytes(ReportData.Data, size));
+}
+
+bool TuiHIDData::WriteOutputReports(Selection rule, const THIDDataParam& ReportData,
+                                    const std::vector<std::uint8_t>& report) {
+    // The capability test compares with DATASIZE, whatever the bytes written.
+    const std::uint32_t size = ReportData.Data.DATASIZE;
     bool written = false;
-    ForEachMatching(Selection::ByHid, ReportData.DeviceID, ReportData.UsageAndPage,
+    ForEachMatching(rule, ReportData.DeviceID, ReportData.UsageAndPage,
                     [&](std::unique_ptr<HidDevice>& device, const HidCaps& caps, auto&) {
                         if (caps.OutputReportByteLength < size)
                             return;

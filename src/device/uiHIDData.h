@@ -78,6 +78,9 @@ public:
     TuiHIDData& operator=(const TuiHIDData&) = delete;
 
     bool IsDeviceExist(const THIDDataParam& ReportData);
+    // The interfaces IsDeviceExist finds, for telling the user where the
+    // mouse is.
+    std::vector<HidInterfaceInfo> MatchingInterfaces(const THIDDataParam& ReportData);
     std::uint32_t HidFindAndSetFeatureReport(THIDDataParam& ReportData);
     std::uint32_t HidFindAndGetFeatureReport(THIDDataParam& ReportData);
     bool HidFindAndWriteDevice(const THIDDataParam& ReportData);
@@ -117,6 +120,10 @@ private:
     enum class Selection { Standard, Reader, ByHid };
     bool IsSelected(Selection rule, const std::vector<std::string>& hardwareIds,
                     const std::string& deviceId) const;
+    // Writes `report` to every selected interface whose output reports hold
+    // DATASIZE bytes; true when one write succeeded.
+    bool WriteOutputReports(Selection rule, const THIDDataParam& ReportData,
+                            const std::vector<std::uint8_t>& report);
     // Calls `transfer` for every selected interface whose top-level
     // collection is `wanted`, never stopping early.
     void ForEachMatching(Selection rule, const std::string& deviceId, const USAGE_AND_PAGE& wanted,

@@ -33,14 +33,14 @@ inline constexpr std::size_t kProfileSettingGroupSize = 30964;
 inline constexpr std::size_t kAllGamesInfoSize = 30954;
 inline constexpr std::size_t kProfileSettingInfoSize = 6190;
 
-inline constexpr std::int32_t kProfileFileVersion = 259;  // 0x103
+inline constexpr std::int32_t kProfileFileVersion = 259; // 0x103
 inline constexpr std::uint32_t kMacroValidVersion = 259;
 
-inline constexpr int kButtonFuncCount = 15;   // entries in ButtonFuncInfo
-inline constexpr int kCPILevelSlots = 11;     // entries in CPIState
+inline constexpr int kButtonFuncCount = 15; // entries in ButtonFuncInfo
+inline constexpr int kCPILevelSlots = 11;   // entries in CPIState
 inline constexpr int kMacroActionCapacity = 128;
 inline constexpr int kMacroLibraryCapacity = 21;
-inline constexpr int kMacroNameCapacity = 50;  // UTF-16 code units
+inline constexpr int kMacroNameCapacity = 50; // UTF-16 code units
 inline constexpr int kStoredProfileCount = 5;
 inline constexpr int kProfileSlotCount = 2;
 
@@ -59,19 +59,19 @@ struct alignas(8) TProfileUIDData {
 
 struct TProfileHeader {
     std::int32_t FFileVersion;
-    std::uint8_t FFileType[8];   // reserved
-    std::uint8_t FFileName[44];  // reserved
-    std::uint32_t FProfileSize;  // reserved
+    std::uint8_t FFileType[8];  // reserved
+    std::uint8_t FFileName[44]; // reserved
+    std::uint32_t FProfileSize; // reserved
     std::uint8_t Padding1[4];
     TProfileUIDData FProfileUID;
 };
 
 struct TFUNCTIONLIST {
-    std::uint8_t FunctionInfo[800];  // reserved
+    std::uint8_t FunctionInfo[800]; // reserved
 };
 
 struct TSINGLEKEYINFO {
-    std::uint16_t nKeyValue1;  // Windows virtual-key code
+    std::uint16_t nKeyValue1; // Windows virtual-key code
     std::uint16_t nKey1Extended;
 };
 
@@ -80,11 +80,11 @@ struct TCOMBOKEYINFO {
     std::uint16_t nKey1Extended;
     std::uint16_t nKeyValue2;
     std::uint16_t nKey2Extended;
-    std::uint16_t nModifier;  // 1 Alt, 2 Ctrl, 4 Shift, 8 Win
+    std::uint16_t nModifier; // 1 Alt, 2 Ctrl, 4 Shift, 8 Win
 };
 
 struct THID_CODE_INFO {
-    std::uint16_t nKeyValue1;  // HID usage
+    std::uint16_t nKeyValue1; // HID usage
     std::uint16_t nKeyValue2;
     std::uint16_t nModifier;
 };
@@ -111,7 +111,7 @@ struct TMACROKEYINFO {
     std::uint16_t nAutoAddDelay;
     std::uint16_t nLoopCount;
     std::uint16_t nMacroIndex;
-    std::uint8_t MacroUse;  // reserved
+    std::uint8_t MacroUse; // reserved
     std::uint8_t Padding1;
     char16_t szMacroName[kMacroNameCapacity];
     std::uint32_t Version;
@@ -133,17 +133,17 @@ struct TMACROINFOLIST_TO_DEVICE {
 
 struct TBUTTONFUNCINFO {
     std::uint16_t Reserved1;
-    TSINGLEKEYINFO SingleKey;  // function code 16
-    TCOMBOKEYINFO ComboKey;    // function code 15
-    THID_CODE_INFO HidCode;    // function code 14
+    TSINGLEKEYINFO SingleKey; // function code 16
+    TCOMBOKEYINFO ComboKey;   // function code 15
+    THID_CODE_INFO HidCode;   // function code 14
     std::uint8_t Padding1[2];
-    TMACROKEYINFO MacroKeyInfo;  // function code 17
-    std::uint16_t ParamWord1;    // function code 18
-    std::uint16_t ParamWord2;    // function code 18
+    TMACROKEYINFO MacroKeyInfo; // function code 17
+    std::uint16_t ParamWord1;   // function code 18
+    std::uint16_t ParamWord2;   // function code 18
     std::uint8_t Reserved2[4];
-    std::int32_t ParamValue;  // function codes 11 and 12
+    std::int32_t ParamValue; // function codes 11 and 12
     std::uint8_t Reserved3[2820];
-    std::uint8_t ButtonMask[3];  // function code 19, 24-bit little-endian
+    std::uint8_t ButtonMask[3]; // function code 19, 24-bit little-endian
     std::uint8_t Padding2;
     std::uint16_t ButtonIndex;
     std::uint16_t FunctionIndex;
@@ -170,44 +170,44 @@ struct TLEDCONFIG {
 };
 
 struct TSENSORLIFT {
-    std::uint8_t SensorLift;  // 0 to 32
+    std::uint8_t SensorLift; // 0 to 32
 };
 
 struct TPROFILE_MACRO_PATH {
-    std::uint8_t FilePath[1026];  // reserved
+    std::uint8_t FilePath[1026]; // reserved
 };
 
 struct TMOUSECONFIGINFO {
     TBUTTONFUNCINFO ButtonFuncInfo[kButtonFuncCount];
-    TBUTTONFUNCINFO VWheelButtonFuncInfo[2];  // reserved
-    TBUTTONFUNCINFO HWheelButtonFuncInfo[2];  // reserved
-    std::uint16_t VWheelType;                 // reserved
-    std::uint16_t HWheelType;                 // reserved
+    TBUTTONFUNCINFO VWheelButtonFuncInfo[2]; // reserved
+    TBUTTONFUNCINFO HWheelButtonFuncInfo[2]; // reserved
+    std::uint16_t VWheelType;                // reserved
+    std::uint16_t HWheelType;                // reserved
     std::uint16_t VWheelSpeed;
-    std::uint16_t HWheelSpeed;  // reserved
+    std::uint16_t HWheelSpeed; // reserved
     std::uint16_t DoubleClickSpeed;
     std::uint16_t PointerSpeed;
     std::uint16_t PointerAcceleration;
-    std::uint16_t UseSystemPointerSpeedSetting;  // reserved
+    std::uint16_t UseSystemPointerSpeedSetting; // reserved
     std::uint16_t ReportRate;
     std::uint8_t Padding1[2];
     std::int32_t CurrentCPIIndex;
-    std::uint16_t CurrentCPIX;  // reserved
-    std::uint16_t CurrentCPIY;  // reserved
-    std::uint16_t MinCPI;       // reserved
-    std::uint16_t MaxCPI;       // reserved
+    std::uint16_t CurrentCPIX; // reserved
+    std::uint16_t CurrentCPIY; // reserved
+    std::uint16_t MinCPI;      // reserved
+    std::uint16_t MaxCPI;      // reserved
     std::uint16_t UseDiffentXY[kCPILevelSlots];
-    std::uint16_t UseCPIOnScreenFlyShow;  // reserved
+    std::uint16_t UseCPIOnScreenFlyShow; // reserved
     TCPILEVELINFO CPIState[kCPILevelSlots];
     std::uint16_t CPILevel;
-    std::uint16_t AutoSwitchProfileWhenAppRun;  // reserved
-    std::uint8_t ApplicationList[10260];        // reserved
+    std::uint16_t AutoSwitchProfileWhenAppRun; // reserved
+    std::uint8_t ApplicationList[10260];       // reserved
     TLEDCONFIG LEDConfig;
     TSENSORLIFT Sensorlift;
     std::uint8_t Padding2[3];
     std::int32_t ButtonCount;
-    TPROFILE_MACRO_PATH ProfilePath;  // reserved
-    TPROFILE_MACRO_PATH MacroPath;    // reserved
+    TPROFILE_MACRO_PATH ProfilePath; // reserved
+    TPROFILE_MACRO_PATH MacroPath;   // reserved
 };
 
 // The record shape of the config.ini settings. Inside a profile these bytes
@@ -224,13 +224,13 @@ struct TOtherConfig {
 
 struct TMouseProfileInfo {
     TProfileHeader ProfileHeader;
-    TFUNCTIONLIST FunctionList;  // reserved
+    TFUNCTIONLIST FunctionList; // reserved
     TMOUSECONFIGINFO ConfigInfo;
-    TFUNCTIONLIST HWheelFunctionList;  // reserved
-    TFUNCTIONLIST VWheelFunctionList;  // reserved
+    TFUNCTIONLIST HWheelFunctionList; // reserved
+    TFUNCTIONLIST VWheelFunctionList; // reserved
     TMACROKEYINFOLIST MacroKeyInfoList;
-    TMACROINFOLIST_TO_DEVICE MacroInfoToDevice;  // reserved
-    TOtherConfig OtherConfig;                    // reserved
+    TMACROINFOLIST_TO_DEVICE MacroInfoToDevice; // reserved
+    TOtherConfig OtherConfig;                   // reserved
 };
 
 struct TPROFILESETTINGINFO {
@@ -239,7 +239,7 @@ struct TPROFILESETTINGINFO {
     char16_t RegistryKeyPath[1024];
     char16_t ProfileFileName[21];
     char16_t MacroFolder[1024];
-    std::uint8_t StorageKind;  // 0 registry, 1 file
+    std::uint8_t StorageKind; // 0 registry, 1 file
     std::uint8_t Padding1;
 };
 
@@ -440,16 +440,14 @@ QV_AT(TALLGAMESINFO, Padding1, 30953);
 template <class T>
 concept RecordImage = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>;
 
-template <RecordImage T>
-std::vector<std::uint8_t> ToImage(const T& record) {
+template <RecordImage T> std::vector<std::uint8_t> ToImage(const T& record) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     return {bytes, bytes + sizeof(T)};
 }
 
 // Copies min(image size, record size) bytes into the front of the record; the
 // rest of the record keeps what it held. Returns the number of bytes copied.
-template <RecordImage T>
-std::size_t FromImage(std::span<const std::uint8_t> image, T& record) {
+template <RecordImage T> std::size_t FromImage(std::span<const std::uint8_t> image, T& record) {
     const std::size_t n = image.size() < sizeof(T) ? image.size() : sizeof(T);
     if (n > 0)
         std::memcpy(&record, image.data(), n);
@@ -457,8 +455,7 @@ std::size_t FromImage(std::span<const std::uint8_t> image, T& record) {
 }
 
 // A record whose every byte is zero: where records the program creates start.
-template <RecordImage T>
-T ZeroRecord() {
+template <RecordImage T> T ZeroRecord() {
     T record;
     std::memset(&record, 0, sizeof(T));
     return record;
@@ -468,8 +465,7 @@ T ZeroRecord() {
 // Fixed UTF-16 text fields: a terminated string when shorter than the field,
 // the whole field when it is full.
 
-template <std::size_t N>
-std::u16string ReadText(const char16_t (&field)[N]) {
+template <std::size_t N> std::u16string ReadText(const char16_t (&field)[N]) {
     std::size_t n = 0;
     while (n < N && field[n] != u'\0')
         ++n;
@@ -478,8 +474,7 @@ std::u16string ReadText(const char16_t (&field)[N]) {
 
 // Writes at most N code units; a shorter text gets a terminator. Units after
 // the terminator are left as they were: they carry no meaning.
-template <std::size_t N>
-void WriteText(char16_t (&field)[N], std::u16string_view text) {
+template <std::size_t N> void WriteText(char16_t (&field)[N], std::u16string_view text) {
     const std::size_t n = text.size() < N ? text.size() : N;
     for (std::size_t i = 0; i < n; ++i)
         field[i] = text[i];
@@ -487,4 +482,4 @@ void WriteText(char16_t (&field)[N], std::u16string_view text) {
         field[n] = u'\0';
 }
 
-}  // namespace qv
+} // namespace qv

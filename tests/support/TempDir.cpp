@@ -14,7 +14,7 @@ std::filesystem::path MakeTempFolder(const char* prefix) {
         throw std::runtime_error("cannot create a temporary folder");
     return pattern;
 }
-}  // namespace
+} // namespace
 
 TempDir::TempDir() : path_(MakeTempFolder("qvtest-")) {}
 
@@ -32,7 +32,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 const std::filesystem::path& SandboxHome() {
@@ -40,4 +41,4 @@ const std::filesystem::path& SandboxHome() {
     return home;
 }
 
-}  // namespace qv::test
+} // namespace qv::test

@@ -28,4 +28,4 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::ui
 // The folder that every test's HOME and XDG_* folders lie in; see TestMain.cpp.
 const std::filesystem::path& SandboxHome();
 
-}  // namespace qv::test
+} // namespace qv::test

@@ -1,6 +1,6 @@
 // Every test program starts here. Before any test runs, HOME and the XDG
 // folders point into a fresh sandbox, so that no test can read or write the
-// real user's settings, documents or runtime folder.
+// real user's settings, documents or runtime folder, nor any real mouse.
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ void PointInto(const char* variable, const std::filesystem::path& folder) {
     ::setenv(variable, folder.c_str(), 1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path& home = qv::test::SandboxHome();
@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     PointInto("XDG_RUNTIME_DIR", home / "runtime");
     ::unsetenv("XDG_DOCUMENTS_DIR");
     ::setenv("LANG", "C.UTF-8", 1);
+    // A test that forgets to choose a device talks to the virtual mouse,
+    // never to a real hidraw node.
+    ::setenv("QUORVANE_DEVICE", "emulator", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
 

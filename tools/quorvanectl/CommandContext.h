@@ -2,9 +2,16 @@
 // the program's own files are. Tests give their own streams and folder.
 #pragma once
 
+#include "app/DeviceBackend.h"
+#include "platform/hid/HidPlatform.h"
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace qv::cli {
 
@@ -13,6 +20,12 @@ struct CommandContext {
     std::ostream& err;
     // The folder with config.ini and ui.local: the executable's in a real run.
     std::optional<std::filesystem::path> programFolder;
+    // The --device option when given; see app/DeviceBackend.h for the rest.
+    std::optional<std::string> deviceOption = std::nullopt;
+    // Makes the HID backend a device string names; tests hand in a virtual
+    // mouse with faults.
+    std::function<std::unique_ptr<HidPlatform>(std::string_view device, std::string& error)>
+        makePlatform = MakeHidPlatform;
 };
 
 } // namespace qv::cli

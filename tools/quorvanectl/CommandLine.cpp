@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "commands/DeviceReadCommand.h"
+#include "commands/ImmediateCommands.h"
+#include "commands/ProfileCommand.h"
 #include "commands/StatusCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +17,10 @@ namespace {
 std::vector<std::unique_ptr<Command>> AllCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<StatusCommand>());
+    commands.push_back(std::make_unique<DeviceReadCommand>());
+    commands.push_back(std::make_unique<LightPreviewCommand>());
+    commands.push_back(std::make_unique<LiftCommand>());
+    commands.push_back(std::make_unique<ProfileCommand>());
     return commands;
 }
 
@@ -23,6 +30,10 @@ int RunCommandLine(std::span<const std::string> arguments, CommandContext& conte
     CLI::App app("Configure the Quorvane gaming mouse.", "quorvanectl");
     app.set_version_flag("--version", "quorvanectl " QUORVANE_VERSION);
     app.require_subcommand(0, 1);
+    std::string device;
+    app.add_option("--device", device,
+                   "hidraw (the default), emulator, or emulator:DIR for the virtual mouse; "
+                   "QUORVANE_DEVICE gives it too");
 
     const std::vector<std::unique_ptr<Command>> commands = AllCommands();
     std::vector<std::pair<CLI::App*, Command*>> registered;
@@ -37,6 +48,8 @@ int RunCommandLine(std::span<const std::string> arguments, CommandContext& conte
         return app.exit(error, context.out, context.err);
     }
 
+    if (!device.empty())
+        context.deviceOption = device;
     for (const auto& [subcommand, command] : registered)
         if (subcommand->parsed())
             return command->Run(context);

@@ -13,10 +13,9 @@ namespace qv {
 // Replaces `path` with exactly `data`. `permissions` applies to a newly
 // created file (owner read/write by default). Returns an empty error code on
 // success; on failure the old file, if any, is untouched.
-std::error_code WriteFileAtomically(const std::filesystem::path& path,
-                                    std::span<const std::uint8_t> data,
-                                    std::filesystem::perms permissions =
-                                        std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_write);
+std::error_code
+WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                    std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write);
 
-}  // namespace qv
+} // namespace qv

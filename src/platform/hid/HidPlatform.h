@@ -32,7 +32,7 @@ inline constexpr std::uint32_t kOperationAborted = 995;
 inline constexpr std::uint32_t kDeviceNotConnected = 1167;
 // The transport's own result when no interface was selected and matched.
 inline constexpr std::uint32_t kDeviceNotFound = 1168;
-}  // namespace hid_error
+} // namespace hid_error
 
 struct HidAttributes {
     std::uint16_t VendorID = 0;
@@ -72,7 +72,7 @@ enum class HidOpenError { None, NotFound, PermissionDenied, Other };
 
 // The outcome of waiting for one input report.
 struct HidReadResult {
-    std::uint32_t Code = hid_error::kSuccess;  // kOperationAborted when stopped
+    std::uint32_t Code = hid_error::kSuccess; // kOperationAborted when stopped
     std::size_t BytesRead = 0;
 };
 
@@ -118,4 +118,12 @@ public:
     virtual std::unique_ptr<HidDevice> Open(const std::string& path, HidOpenError& error) = 0;
 };
 
-}  // namespace qv
+// The operating system's own HID interfaces (hidraw on Linux).
+std::unique_ptr<HidPlatform> CreateSystemHidPlatform();
+
+// Why an interface could not be opened, in words for the user, with what to
+// do about it (on Linux: "permission denied on /dev/hidraw3: install the udev
+// rule /etc/udev/rules.d/70-quorvane.rules"). Empty for HidOpenError::None.
+std::string DescribeHidOpenFailure(const std::string& path, HidOpenError error);
+
+} // namespace qv

@@ -10,7 +10,9 @@ namespace qv {
 
 namespace {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
 
 bool WriteAll(int fd, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
@@ -28,14 +30,15 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
 
 // Makes the rename itself durable.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-}  // namespace
+} // namespace
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> data,
@@ -62,4 +65,4 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
     return {};
 }
 
-}  // namespace qv
+} // namespace qv

@@ -50,7 +50,7 @@ HidOpenError OpenErrorFromErrno(int error) {
     }
 }
 
-std::string HidrawOpenFailureMessage(const std::string& path, HidOpenError error) {
+std::string DescribeHidOpenFailure(const std::string& path, HidOpenError error) {
     const std::optional<HidrawInterfacePath> parsed = ParseInterfacePath(path);
     const std::string node = parsed ? parsed->NodePath : path;
     switch (error) {

@@ -23,9 +23,5 @@ std::uint32_t HidReadErrorFromErrno(int error);
 // Why open() of a node failed.
 HidOpenError OpenErrorFromErrno(int error);
 
-// A sentence for the user, e.g. "permission denied on /dev/hidraw3: install
-// the udev rule /etc/udev/rules.d/70-quorvane.rules". `path` may carry a
-// "#colKK" suffix; the message names the node.
-std::string HidrawOpenFailureMessage(const std::string& path, HidOpenError error);
 
 } // namespace qv

@@ -115,4 +115,8 @@ std::unique_ptr<HidDevice> HidrawPlatform::Open(const std::string& path, HidOpen
                                           parsed->CollectionNumber - 1);
 }
 
+std::unique_ptr<HidPlatform> CreateSystemHidPlatform() {
+    return std::make_unique<HidrawPlatform>();
+}
+
 } // namespace qv

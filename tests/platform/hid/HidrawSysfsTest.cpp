@@ -222,10 +222,10 @@ TEST(HidrawErrors, MapErrnoOntoOutcomeCodes) {
 }
 
 TEST(HidrawErrors, PermissionMessageNamesTheNodeAndTheRule) {
-    EXPECT_EQ(HidrawOpenFailureMessage("/dev/hidraw3#col02", HidOpenError::PermissionDenied),
+    EXPECT_EQ(DescribeHidOpenFailure("/dev/hidraw3#col02", HidOpenError::PermissionDenied),
               "permission denied on /dev/hidraw3: install the udev rule "
               "/etc/udev/rules.d/70-quorvane.rules");
-    EXPECT_EQ(HidrawOpenFailureMessage("/dev/hidraw3", HidOpenError::None), "");
+    EXPECT_EQ(DescribeHidOpenFailure("/dev/hidraw3", HidOpenError::None), "");
 }
 
 } // namespace

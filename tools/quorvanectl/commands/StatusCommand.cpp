@@ -1,5 +1,8 @@
 #include "commands/StatusCommand.h"
 
+#include "DeviceSession.h"
+#include "ExitCodes.h"
+#include "app/DeviceBackend.h"
 #include "app/ProgramPaths.h"
 #include "platform/shell/Folders.h"
 
@@ -26,10 +29,33 @@ std::optional<std::filesystem::path> Below(const std::optional<std::filesystem::
     return folder ? std::optional(make(*folder)) : std::nullopt;
 }
 
+// Where the mouse is, or why it cannot be used; an absent mouse is a normal
+// answer here, not an error.
+int ReportMouse(CommandContext& context) {
+    const auto session = DeviceSession::Open(context);
+    if (!session)
+        return kExitFailure;
+    std::ostream& out = context.out;
+    out << "device: " << ChooseDeviceString(context.deviceOption) << '\n';
+    const std::vector<HidInterfaceInfo> found = session->MouseInterfaces();
+    out << "mouse: " << (found.empty() ? "absent" : "present") << '\n';
+    if (found.empty())
+        out << "mouse_problem: " << session->AbsenceReason() << '\n';
+    for (const HidInterfaceInfo& info : found) {
+        out << "mouse_path: " << info.Path << '\n';
+        out << "mouse_hardware_ids:";
+        for (const std::string& id : info.HardwareIds)
+            out << ' ' << id;
+        out << '\n';
+    }
+    return kExitSuccess;
+}
+
 } // namespace
 
 CLI::App* StatusCommand::Register(CLI::App& parent) {
-    return parent.add_subcommand("status", "Show where the program's files and folders are");
+    return parent.add_subcommand(
+        "status", "Show whether the mouse is there and where the program's files are");
 }
 
 int StatusCommand::Run(CommandContext& context) {
@@ -42,7 +68,7 @@ int StatusCommand::Run(CommandContext& context) {
     out << "settings_store: " << Describe(Below(UserConfigFolder(), SettingsStoreFolderIn)) << '\n';
     out << "documents_folder: " << Describe(documents) << '\n';
     out << "profile_folder: " << Describe(Below(documents, ProfileFolderIn)) << '\n';
-    return 0;
+    return ReportMouse(context);
 }
 
 } // namespace qv::cli

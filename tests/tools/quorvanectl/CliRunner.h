@@ -1,0 +1,32 @@
+// Runs quorvanectl in-process or as the built program and captures what it
+// says.
+#pragma once
+
+#include "CommandContext.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::cli::test {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// `adjust` may change the context before the run (e.g. hand in a virtual
+// mouse with faults).
+Outcome RunInProcess(const std::vector<std::string>& arguments,
+                     std::optional<std::filesystem::path> programFolder = std::nullopt,
+                     const std::function<void(CommandContext&)>& adjust = {});
+
+// The built executable, run as a user would, with this process's environment.
+Outcome RunProgram(const std::vector<std::string>& arguments);
+
+std::string ReadText(const std::filesystem::path& path);
+
+} // namespace qv::cli::test

@@ -1,0 +1,13 @@
+// quorvanectl's exit statuses, so that scripts can tell outcomes apart.
+// CLI11's own statuses (100 and up) report malformed arguments.
+#pragma once
+
+namespace qv::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;       // anything not listed below
+inline constexpr int kExitRefused = 3;       // input refused (e.g. a profile file)
+inline constexpr int kExitMouseAbsent = 4;   // no mouse found, or none may be opened
+inline constexpr int kExitDeviceFailure = 5; // the mouse did not take or answer a transfer
+
+} // namespace qv::cli

@@ -1,0 +1,31 @@
+#include "commands/ProfileResetCommand.h"
+
+#include "commands/ProfileSession.h"
+
+namespace qv::cli {
+
+CLI::App* ProfileResetCommand::Register(CLI::App& parent) {
+    CLI::App* reset =
+        parent.add_subcommand("reset", "Restore the current stored profile to factory settings");
+    reset->add_flag("--all", FAll, "Restore all five stored profiles and switch to slot 1");
+    return reset;
+}
+
+int ProfileResetCommand::Run(CommandContext& context) {
+    ProfileSession session(context);
+    bool saved = true;
+    if (FAll) {
+        session.DM().RestoreAllProfileInfoToDefault();
+        saved &= session.SwitchSlot(0);
+    } else {
+        session.DM().RestoreCurrentProfileInfoToDefault();
+    }
+    saved &= session.SaveAsApply();
+    if (!saved) {
+        context.err << "error: the restored profiles could not all be stored\n";
+        return kExitFailed;
+    }
+    return 0;
+}
+
+} // namespace qv::cli

@@ -1,0 +1,75 @@
+#include "commands/ProfileSession.h"
+
+#include "app/OtherConfig.h"
+#include "app/ProgramPaths.h"
+#include "platform/shell/Folders.h"
+#include "profiles/DayCount.h"
+
+#include <chrono>
+
+namespace qv::cli {
+
+namespace {
+
+std::filesystem::path ProgramFile(const CommandContext& AContext,
+                                  std::filesystem::path (*APath)(const std::filesystem::path&)) {
+    return AContext.programFolder ? APath(*AContext.programFolder) : std::filesystem::path();
+}
+
+void ReportNotices(const TDM& ADM, std::ostream& AErr) {
+    for (const TDMStoreNotice& notice : ADM.StartupNotices()) {
+        AErr << "warning: the stored value \"" << notice.ValueName << "\" holds "
+             << notice.StoredSize << " bytes where its record has " << notice.RecordSize
+             << (notice.StoredSize < notice.RecordSize ? "; the missing bytes read as zero\n"
+                                                       : "; the bytes beyond it are dropped\n");
+    }
+}
+
+} // namespace
+
+ProfileSession::ProfileSession(CommandContext& AContext)
+    : FRegistry(CreateRegistry()),
+      FLanguage(std::make_unique<TuiLanguage>(CreateSystemLocale(),
+                                              ProgramFile(AContext, TranslationFilePath))) {
+    const std::filesystem::path configIni = ProgramFile(AContext, ConfigIniPath);
+    FDM = std::make_unique<TDM>(
+        TDMDependencies{*FRegistry, DocumentsFolder(), FLanguage->GetOSDefaultLang(),
+                        [] { return LocalDayCount(std::chrono::system_clock::now()); },
+                        [configIni] { return ReadOtherConfig(configIni); }});
+    ReportNotices(*FDM, AContext.err);
+
+    const int language = UsableLanguageIndex(FDM->FAllProfileSettingInfo,
+                                             static_cast<int>(FLanguage->Languages().size()));
+    if (const std::string id = FLanguage->GetLanguageShortIDByIndex(language); !id.empty())
+        FLanguage->SetLang(id);
+}
+
+ProfileSession::~ProfileSession() {
+    SetActiveTranslationList(std::nullopt);
+}
+
+bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
+    TDM& dm = *FDM;
+    if (!dm.SwitchToProfileGroup(AProfileGroupIndex))
+        return false;
+    bool saved = dm.SaveProfileGroupSettingInfoToRegistry();
+    saved &= dm.SaveBackAllProfileSettingInfo();
+    // The mouse's active-profile byte, the profile notice and the message to
+    // the companion program follow here once the device layer is in place.
+    StoreProfileIndex(*FRegistry, AProfileGroupIndex);
+    return saved;
+}
+
+bool ProfileSession::SaveAsApply() {
+    TDM& dm = *FDM;
+    dm.SaveBackToCurrentProfileInfo();
+    bool saved = dm.SaveCurrentProfileInfoToRegistry();
+    saved &= dm.SaveCurrentProfileInfoToFile();
+    saved &= dm.SaveBackAllProfileInfoToFile();
+    saved &= dm.SaveBackAllProfileInfoToRegistry();
+    dm.SaveBackToProfileGroupSettingInfo();
+    saved &= dm.SaveProfileGroupSettingInfoToRegistry();
+    return saved;
+}
+
+} // namespace qv::cli

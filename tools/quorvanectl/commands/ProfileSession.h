@@ -1,0 +1,48 @@
+// What the profile subcommands work on: the per-user registry, the language
+// manager over the program's ui.local with the stored interface language
+// active, and the profile set manager, created as the program creates them.
+// The profile subcommands are tools beside the window and take no
+// single-instance lock.
+#pragma once
+
+#include "CommandContext.h"
+
+#include "localisation/uiLanguage.h"
+#include "platform/registry/Registry.h"
+#include "profiles/DMUnit.h"
+
+#include <memory>
+
+namespace qv::cli {
+
+// Exit statuses of the profile subcommands.
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitImportRefused = 3;
+
+class ProfileSession {
+public:
+    // Creates the profile set manager (a first run makes the folders and the
+    // stored values) and reports what it found amiss on context.err.
+    explicit ProfileSession(CommandContext& AContext);
+    // Drops the active translations, which are process-wide.
+    ~ProfileSession();
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
+
+    TDM& DM() { return *FDM; }
+    Registry& Settings() { return *FRegistry; }
+
+    // The profile buttons' switch: the slot, the profile set and the state
+    // record, and the stored current slot. False when a save failed.
+    bool SwitchSlot(int AProfileGroupIndex);
+    // The saves of Apply: the working copy, the current profile, all five
+    // profiles (registry and files) and the profile set. False when one failed.
+    bool SaveAsApply();
+
+private:
+    std::unique_ptr<Registry> FRegistry;
+    std::unique_ptr<TuiLanguage> FLanguage;
+    std::unique_ptr<TDM> FDM;
+};
+
+} // namespace qv::cli

@@ -1,0 +1,26 @@
+#include "commands/ProfileSwitchCommand.h"
+
+#include "commands/ProfileSession.h"
+
+namespace qv::cli {
+
+CLI::App* ProfileSwitchCommand::Register(CLI::App& parent) {
+    CLI::App* switcher = parent.add_subcommand("switch", "Make slot 1 or slot 2 current");
+    switcher->add_option("SLOT", FSlot, "1 (Profile1) or 2 (Profile2)")
+        ->required()
+        ->check(CLI::Range(1, 2));
+    return switcher;
+}
+
+int ProfileSwitchCommand::Run(CommandContext& context) {
+    ProfileSession session(context);
+    if (!session.SwitchSlot(FSlot - 1)) {
+        context.err << "error: the switch to slot " << FSlot << " could not be stored\n";
+        return kExitFailed;
+    }
+    context.out << "Slot " << FSlot << " is current: stored profile "
+                << session.DM().ProfileIndex() + 1 << '\n';
+    return 0;
+}
+
+} // namespace qv::cli

@@ -1,0 +1,18 @@
+// `quorvanectl profile switch 1|2`: makes slot 1 ("Profile1") or slot 2
+// ("Profile2") current, as the profile buttons do.
+#pragma once
+
+#include "commands/Command.h"
+
+namespace qv::cli {
+
+class ProfileSwitchCommand : public Command {
+public:
+    CLI::App* Register(CLI::App& parent) override;
+    int Run(CommandContext& context) override;
+
+private:
+    int FSlot = 1;
+};
+
+} // namespace qv::cli
