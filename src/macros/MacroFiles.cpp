@@ -1,5 +1,7 @@
 #include "macros/MacroFiles.h"
 
+#include "profiles/NativePath.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -25,8 +27,7 @@ std::error_code PrepareFolder(const fs::path& AMacroPath, fs::path::string_type&
     if (AMacroPath.empty())
         return std::make_error_code(std::errc::invalid_argument);
     AFolder = AMacroPath.native();
-    if (AFolder.back() != kMacroFolderSeparator)
-        AFolder.push_back(kMacroFolderSeparator);
+    EnsureTrailingSeparator(AFolder);
     std::error_code error;
     if (fs::is_directory(AFolder, error))
         return {};

@@ -12,10 +12,6 @@
 
 namespace qv {
 
-// Put once between the macro folder and a file name.
-inline constexpr std::filesystem::path::value_type kMacroFolderSeparator =
-    std::filesystem::path::preferred_separator;
-
 // Anyone may read an exported macro; only the owner writes it.
 inline constexpr std::filesystem::perms kMacroFilePermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |

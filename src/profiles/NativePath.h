@@ -2,23 +2,32 @@
 // system, so the separator between folder and name differs per platform.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace qv {
 
-#ifdef _WIN32
-inline constexpr char16_t kNativePathSeparator = u'\\';
-#else
-inline constexpr char16_t kNativePathSeparator = u'/';
-#endif
+// '/' here, '\\' on Windows: in record texts (UTF-16) and in UTF-8 paths.
+inline constexpr char16_t kNativePathSeparator =
+    static_cast<char16_t>(std::filesystem::path::preferred_separator);
+inline constexpr char kNativePathSeparatorUtf8 =
+    static_cast<char>(std::filesystem::path::preferred_separator);
+
+// Appends the native separator to a folder text unless it is empty or already
+// ends with one.
+template <class String> void EnsureTrailingSeparator(String& folder) {
+    using Char = typename String::value_type;
+    constexpr Char separator = static_cast<Char>(std::filesystem::path::preferred_separator);
+    if (!folder.empty() && folder.back() != separator)
+        folder.push_back(separator);
+}
 
 // The folder with one separator at its end. An empty folder stays empty, so
 // that joining a name to it gives the bare name rather than a path in the root.
 inline std::u16string WithTrailingSeparator(std::u16string_view folder) {
     std::u16string result(folder);
-    if (!result.empty() && result.back() != kNativePathSeparator)
-        result += kNativePathSeparator;
+    EnsureTrailingSeparator(result);
     return result;
 }
 

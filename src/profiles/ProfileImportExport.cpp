@@ -1,5 +1,6 @@
 // Load File and Save As of the profile set manager.
 #include "profiles/DMUnit.h"
+#include "profiles/NativePath.h"
 
 #include "localisation/Translate.h"
 #include "profiles/ProfileFolders.h"
@@ -23,8 +24,7 @@ TFileDialogRequest ProfileFileRequest(TFileDialogKind AKind, const std::string& 
     request.Kind = AKind;
     request.Filter = std::string(kProfileFileFilter);
     request.InitialFolder = AInitialFolder;
-    if (!request.InitialFolder.empty() && request.InitialFolder.back() != kFilePathSeparator)
-        request.InitialFolder += kFilePathSeparator;
+    EnsureTrailingSeparator(request.InitialFolder);
     if (AKind == TFileDialogKind::Save)
         request.DefaultExtension = std::string(kProfileFileExtension);
     return request;

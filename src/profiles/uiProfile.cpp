@@ -1,5 +1,7 @@
 #include "profiles/uiProfile.h"
 
+#include "profiles/NativePath.h"
+
 #include "platform/files/AtomicFile.h"
 
 #include <algorithm>
@@ -77,8 +79,7 @@ void TuiProfile::SetFilePath(const std::string& AFilePath) {
     if (!fs::is_directory(PathFromUtf8(AFilePath), error))
         return;
     FFilePath = AFilePath;
-    if (FFilePath.back() != kFilePathSeparator)
-        FFilePath += kFilePathSeparator;
+    EnsureTrailingSeparator(FFilePath);
 }
 
 bool TuiProfile::SetSize(std::int64_t ASize) {

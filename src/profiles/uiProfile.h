@@ -17,10 +17,6 @@
 
 namespace qv {
 
-// Ends every folder in FilePath: '/' here, '\\' on Windows.
-inline constexpr char kFilePathSeparator =
-    static_cast<char>(std::filesystem::path::preferred_separator);
-
 // No record of this program comes close to this; larger streams, files and
 // values are refused rather than held in memory.
 inline constexpr std::int64_t kMaxProfileStreamSize = 16 * 1024 * 1024;
@@ -72,7 +68,7 @@ public:
     // Also the name of the registry value.
     const std::string& FileName() const { return FFileName; }
     void SetFileName(const std::string& AFileName) { FFileName = AFileName; }
-    // Empty, or a folder ending with kFilePathSeparator.
+    // Empty, or a folder ending with the native separator.
     const std::string& FilePath() const { return FFilePath; }
     // Taken only when it differs and the folder exists; a missing folder
     // silently keeps the previous one.

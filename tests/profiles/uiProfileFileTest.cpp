@@ -1,6 +1,8 @@
 // The stream store against files, and image sizes on load from either store.
 #include "profiles/uiProfile.h"
 
+#include "profiles/NativePath.h"
+
 #include "platform/registry/MemoryRegistry.h"
 #include "profiles/pubunit_larkspur.h"
 
@@ -45,14 +47,14 @@ TEST_F(StreamStoreFile, FilePathTakesOnlyExistingFoldersAndEndsWithASeparator) {
     EXPECT_EQ(profile_.FilePath(), ""); // nothing to keep but the empty start
 
     profile_.SetFilePath(Folder());
-    EXPECT_EQ(profile_.FilePath(), Folder() + kFilePathSeparator);
+    EXPECT_EQ(profile_.FilePath(), Folder() + kNativePathSeparatorUtf8);
 
     fs::create_directory(dir_ / "other");
     test::WriteFileBytes(dir_ / "plain.pfd", {1});
     for (const std::string& refused :
          {Folder() + "/missing", Folder() + "/missing/", Folder() + "/plain.pfd", std::string()}) {
         profile_.SetFilePath(refused);
-        EXPECT_EQ(profile_.FilePath(), Folder() + kFilePathSeparator) << refused;
+        EXPECT_EQ(profile_.FilePath(), Folder() + kNativePathSeparatorUtf8) << refused;
     }
 
     profile_.SetFilePath(Folder() + "/other/");
@@ -125,7 +127,7 @@ TEST_F(StreamStoreFile, SavingToAPathMakesOneMissingFolderLevel) {
 
     // The component's own location is not changed by either path overload.
     EXPECT_TRUE(profile_.LoadStreamFromFile((dir_ / "new" / "a.pfd").string()));
-    EXPECT_EQ(profile_.FilePath(), Folder() + kFilePathSeparator);
+    EXPECT_EQ(profile_.FilePath(), Folder() + kNativePathSeparatorUtf8);
     EXPECT_EQ(profile_.FileName(), kName);
 }
 

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include "commands/ApplyCommand.h"
 #include "commands/DeviceReadCommand.h"
+#include "commands/DeviceShowCommand.h"
+#include "commands/EncodeCommand.h"
 #include "commands/ImmediateCommands.h"
 #include "commands/ProfileCommand.h"
 #include "commands/StatusCommand.h"
@@ -21,6 +24,9 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(std::make_unique<LightPreviewCommand>());
     commands.push_back(std::make_unique<LiftCommand>());
     commands.push_back(std::make_unique<ProfileCommand>());
+    commands.push_back(std::make_unique<DeviceShowCommand>());
+    commands.push_back(std::make_unique<EncodeCommand>());
+    commands.push_back(std::make_unique<ApplyCommand>());
     return commands;
 }
 

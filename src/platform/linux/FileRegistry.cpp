@@ -250,4 +250,6 @@ std::unique_ptr<Registry> CreateRegistry() {
                                           kDefaultLocalMachineRegistryFolder);
 }
 
+std::filesystem::path UserRegistryLocation() { return FileRegistry::DefaultCurrentUserFolder(); }
+
 } // namespace qv

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -132,6 +133,9 @@ private:
 
 // The program's registry with its default storage for this platform.
 std::unique_ptr<Registry> CreateRegistry();
+
+// Where that registry keeps the current user's values, for telling the user.
+std::filesystem::path UserRegistryLocation();
 
 bool IsRegistryRoot(RegistryRoot root);
 

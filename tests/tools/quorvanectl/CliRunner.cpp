@@ -32,7 +32,8 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-Outcome RunProgram(const std::vector<std::string>& arguments) {
+Outcome RunProgram(const std::vector<std::string>& arguments,
+                   const std::optional<std::vector<std::string>>& environment) {
     qv::test::TempDir capture;
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
@@ -47,11 +48,16 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
     for (std::string& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment.value_or(std::vector<std::string>{});
+    std::vector<char*> envp;
+    for (std::string& s : variables)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
 
     Outcome outcome;
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, QUORVANECTL_PROGRAM, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, QUORVANECTL_PROGRAM, &actions, nullptr, argv.data(),
+                                    environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return outcome;

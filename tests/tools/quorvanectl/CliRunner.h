@@ -24,8 +24,10 @@ Outcome RunInProcess(const std::vector<std::string>& arguments,
                      std::optional<std::filesystem::path> programFolder = std::nullopt,
                      const std::function<void(CommandContext&)>& adjust = {});
 
-// The built executable, run as a user would, with this process's environment.
-Outcome RunProgram(const std::vector<std::string>& arguments);
+// The built executable, run as a user would: with this process's environment,
+// or with exactly `environment` ("NAME=value" entries) when given.
+Outcome RunProgram(const std::vector<std::string>& arguments,
+                   const std::optional<std::vector<std::string>>& environment = std::nullopt);
 
 std::string ReadText(const std::filesystem::path& path);
 

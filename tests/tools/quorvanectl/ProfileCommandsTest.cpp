@@ -1,7 +1,6 @@
 // `quorvanectl profile ...`, run in-process over a temporary home folder, and
 // once as the built program.
-#include "CommandLine.h"
-
+#include "CliRunner.h"
 #include "localisation/Translate.h"
 #include "platform/linux/FileRegistry.h"
 #include "profiles/DMUnit.h"
@@ -13,11 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace qv::cli {
@@ -26,11 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test::Outcome;
 
 // The folder of the built program, with its config.ini and ui.local.
 fs::path ProgramFolder() {
@@ -61,14 +53,7 @@ protected:
     }
 
     Outcome Run(const std::vector<std::string>& arguments) {
-        std::ostringstream out;
-        std::ostringstream err;
-        CommandContext context{out, err, ProgramFolder()};
-        Outcome outcome;
-        outcome.status = RunCommandLine(arguments, context);
-        outcome.out = out.str();
-        outcome.err = err.str();
-        return outcome;
+        return test::RunInProcess(arguments, ProgramFolder());
     }
 
     void RunOk(const std::vector<std::string>& arguments) {
@@ -98,8 +83,8 @@ protected:
 
     fs::path ProfileFolder() const { return home / "Documents/Gaming Mouse Quorvane"; }
 
-    test::TempDir home;
-    test::ScopedEnvironment environment;
+    qv::test::TempDir home;
+    qv::test::ScopedEnvironment environment;
     FileRegistry settings;
 };
 
@@ -127,8 +112,8 @@ TEST_F(ProfileCommands, FirstRunCreatesTheFoldersAndTheStoredValues) {
 TEST_F(ProfileCommands, ShowPrintsTheCurrentProfile) {
     const Outcome outcome = Run({"profile", "show"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out,
-              TextOf(test::ReadFileBytes(QUORVANE_TEST_DATA "/profiles/factory-profile-show.txt")));
+    EXPECT_EQ(outcome.out, TextOf(qv::test::ReadFileBytes(QUORVANE_TEST_DATA
+                                                          "/profiles/factory-profile-show.txt")));
 }
 
 TEST_F(ProfileCommands, ShowAsJsonGivesTheSameForScripts) {
@@ -205,7 +190,7 @@ TEST_F(ProfileCommands, ExportedProfileImportsIntoAnotherSlot) {
     ASSERT_TRUE(fs::exists(file));
     RunOk({"profile", "switch", "1"});
     RunOk({"profile", "import", file.string()});
-    EXPECT_EQ(Stored("LK3Profile1.pfd"), test::ReadFileBytes(file));
+    EXPECT_EQ(Stored("LK3Profile1.pfd"), qv::test::ReadFileBytes(file));
     EXPECT_EQ(ShowJson()["stored_profile"], 1);
 }
 
@@ -240,7 +225,7 @@ TEST_P(ProfileImport, TakesOnlyAWholeProfileOfTheRightVersion) {
     const ImportCase& c = GetParam();
     const fs::path file = home / "in.pfd";
     if (c.file)
-        test::WriteFileBytes(file, *c.file);
+        qv::test::WriteFileBytes(file, *c.file);
     const Outcome outcome = Run({"profile", "import", file.string()});
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.err, c.err);
@@ -260,19 +245,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileImport, ::testing::ValuesIn(kImportCases)
                          [](const auto& info) { return std::string(info.param.description); });
 
 TEST_F(ProfileCommands, ResetRestoresTheFactoryValuesAndKeepsTheLiftOff) {
-    test::WriteFileBytes(home / "in.pfd", ProfileFileBytes(259, kMouseProfileInfoSize, 5, 1000));
+    qv::test::WriteFileBytes(home / "in.pfd",
+                             ProfileFileBytes(259, kMouseProfileInfoSize, 5, 1000));
     RunOk({"profile", "import", (home / "in.pfd").string()});
     RunOk({"profile", "reset"});
     const json profile = ShowJson();
     EXPECT_EQ(profile["report_rate_hz"], 125);
     EXPECT_EQ(profile["lift_off"], 5);
     // Saved as Apply saves: the registry and the profile file.
-    EXPECT_EQ(Stored("LK3Profile1.pfd"), test::ReadFileBytes(ProfileFolder() / "LK3Profile1.pfd"));
+    EXPECT_EQ(Stored("LK3Profile1.pfd"),
+              qv::test::ReadFileBytes(ProfileFolder() / "LK3Profile1.pfd"));
 }
 
 TEST_F(ProfileCommands, ResetAllRestoresEveryProfileAndSwitchesToSlotOne) {
     RunOk({"profile", "switch", "2"});
-    test::WriteFileBytes(home / "in.pfd", ProfileFileBytes(259, kMouseProfileInfoSize, 5, 1000));
+    qv::test::WriteFileBytes(home / "in.pfd",
+                             ProfileFileBytes(259, kMouseProfileInfoSize, 5, 1000));
     RunOk({"profile", "import", (home / "in.pfd").string()});
     RunOk({"profile", "reset", "--all"});
     EXPECT_EQ(StoredSlot(), 0u);
@@ -338,49 +326,20 @@ TEST_F(ProfileCommands, ShortStoredProfileIsReported) {
 
 // The built program, run as a user would, in an environment of its own.
 Outcome RunProgram(const std::vector<std::string>& arguments, const fs::path& home) {
-    test::TempDir capture;
-    const std::string outPath = (capture / "out").string();
-    const std::string errPath = (capture / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-
-    std::vector<std::string> strings = {QUORVANECTL_PROGRAM};
-    strings.insert(strings.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = {"HOME=" + home.string(),
-                                          "XDG_CONFIG_HOME=" + (home / "cfg").string(),
-                                          "XDG_DATA_HOME=" + (home / "data").string(),
-                                          "XDG_CACHE_HOME=" + (home / "cache").string(),
-                                          "XDG_STATE_HOME=" + (home / "state").string(),
-                                          "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                                          "LANG=C.UTF-8"};
-    std::vector<char*> envp;
-    for (std::string& s : variables)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, QUORVANECTL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return outcome;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-        outcome.status = WEXITSTATUS(status);
-    outcome.out = TextOf(test::ReadFileBytes(outPath));
-    outcome.err = TextOf(test::ReadFileBytes(errPath));
-    return outcome;
+    return test::RunProgram(arguments, std::vector<std::string>{
+                                           "HOME=" + home.string(),
+                                           "XDG_CONFIG_HOME=" + (home / "cfg").string(),
+                                           "XDG_DATA_HOME=" + (home / "data").string(),
+                                           "XDG_CACHE_HOME=" + (home / "cache").string(),
+                                           "XDG_STATE_HOME=" + (home / "state").string(),
+                                           "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                           "QUORVANE_DEVICE=emulator",
+                                           "LANG=C.UTF-8",
+                                       });
 }
 
 TEST(ProfileCommandsAsAProgram, SwitchesAndShowsInAFreshHome) {
-    test::TempDir home;
+    qv::test::TempDir home;
     const Outcome list = RunProgram({"profile", "list"}, home.path());
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_TRUE(fs::is_directory(home / "Documents/Gaming Mouse Quorvane/LK3Profile5_Macros"));
@@ -393,7 +352,7 @@ TEST(ProfileCommandsAsAProgram, SwitchesAndShowsInAFreshHome) {
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(json::parse(shown.out)["slot"], 2);
 
-    test::WriteFileBytes(home / "short.pfd", {0x03, 0x01, 0x00, 0x00});
+    qv::test::WriteFileBytes(home / "short.pfd", {0x03, 0x01, 0x00, 0x00});
     const Outcome refused =
         RunProgram({"profile", "import", (home / "short.pfd").string()}, home.path());
     EXPECT_EQ(refused.status, 3);

@@ -1,7 +1,9 @@
 #include "commands/ProfileSession.h"
 
+#include "DeviceSession.h"
 #include "app/OtherConfig.h"
 #include "app/ProgramPaths.h"
+#include "app/ApplyService.h"
 #include "platform/shell/Folders.h"
 #include "profiles/DayCount.h"
 
@@ -28,7 +30,7 @@ void ReportNotices(const TDM& ADM, std::ostream& AErr) {
 } // namespace
 
 ProfileSession::ProfileSession(CommandContext& AContext)
-    : FRegistry(CreateRegistry()),
+    : FContext(AContext), FRegistry(CreateRegistry()),
       FLanguage(std::make_unique<TuiLanguage>(CreateSystemLocale(),
                                               ProgramFile(AContext, TranslationFilePath))) {
     const std::filesystem::path configIni = ProgramFile(AContext, ConfigIniPath);
@@ -49,15 +51,14 @@ ProfileSession::~ProfileSession() {
 }
 
 bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
-    TDM& dm = *FDM;
-    if (!dm.SwitchToProfileGroup(AProfileGroupIndex))
+    const auto mouse = DeviceSession::Open(FContext);
+    if (!mouse)
         return false;
-    bool saved = dm.SaveProfileGroupSettingInfoToRegistry();
-    saved &= dm.SaveBackAllProfileSettingInfo();
-    // The mouse's active-profile byte, the profile notice and the message to
-    // the companion program follow here once the device layer is in place.
-    StoreProfileIndex(*FRegistry, AProfileGroupIndex);
-    return saved;
+    TApplyWindowState state;
+    TNoCompanionLink companion;
+    TApplyService service(*FDM, mouse->Hid(), *FRegistry, companion, state);
+    const TSwitchResult result = service.SwitchProfile(AProfileGroupIndex);
+    return result.Switched && result.Saved;
 }
 
 bool ProfileSession::SaveAsApply() {

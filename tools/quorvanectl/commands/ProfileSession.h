@@ -33,13 +33,16 @@ public:
     Registry& Settings() { return *FRegistry; }
 
     // The profile buttons' switch: the slot, the profile set and the state
-    // record, and the stored current slot. False when a save failed.
+    // record, the active slot and profile notice sent to the mouse (the
+    // --device one, not checked for presence), and the stored current slot.
+    // False when a save failed or the device option names no backend.
     bool SwitchSlot(int AProfileGroupIndex);
     // The saves of Apply: the working copy, the current profile, all five
     // profiles (registry and files) and the profile set. False when one failed.
     bool SaveAsApply();
 
 private:
+    CommandContext& FContext;
     std::unique_ptr<Registry> FRegistry;
     std::unique_ptr<TuiLanguage> FLanguage;
     std::unique_ptr<TDM> FDM;

@@ -4,6 +4,7 @@
 #include "ExitCodes.h"
 #include "app/DeviceBackend.h"
 #include "app/ProgramPaths.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/Folders.h"
 
 #include <string>
@@ -65,7 +66,7 @@ int StatusCommand::Run(CommandContext& context) {
     out << "program_folder: " << Describe(program) << '\n';
     out << "config_ini: " << Presence(Below(program, ConfigIniPath)) << '\n';
     out << "ui_local: " << Presence(Below(program, TranslationFilePath)) << '\n';
-    out << "settings_store: " << Describe(Below(UserConfigFolder(), SettingsStoreFolderIn)) << '\n';
+    out << "settings_store: " << UserRegistryLocation().string() << '\n';
     out << "documents_folder: " << Describe(documents) << '\n';
     out << "profile_folder: " << Describe(Below(documents, ProfileFolderIn)) << '\n';
     return ReportMouse(context);

@@ -1,0 +1,166 @@
+#include "app/ApplyService.h"
+
+#include "device/DeviceMemoryMap.h"
+#include "device/uiStdCmd.h"
+#include "profiles/DayCount.h"
+
+#include <cstring>
+#include <memory>
+
+namespace qv {
+namespace {
+
+using namespace device_memory;
+
+constexpr std::uint8_t kApplyStarting = 0;
+constexpr std::uint8_t kApplyFinished = 1;
+// The flag of a profile notice: 1 normally, 0 after a report-rate change.
+constexpr std::uint8_t kNoticeFlag = 1;
+constexpr std::uint8_t kNoticeReportRateChanged = 0;
+
+void Tell(const TApplyHooks& hooks, TApplyStep step) {
+    if (hooks.OnStep)
+        hooks.OnStep(step);
+}
+
+bool MousePresent(TuiHIDData& hid) {
+    auto request = std::make_unique<THIDDataParam>();
+    request->UsageAndPage = kMouseUsageAndPage;
+    return hid.IsDeviceExist(*request);
+}
+
+std::array<std::uint8_t, kTimestampBytes> TimestampBytes(double days) {
+    static_assert(sizeof days == kTimestampBytes);
+    std::array<std::uint8_t, kTimestampBytes> bytes{};
+    std::memcpy(bytes.data(), &days, sizeof days);
+    return bytes;
+}
+
+void AddNotices(std::vector<TApplyNotice>& into, int slot, const TEncodingNotices& notices) {
+    for (const TEncodingNotice& notice : notices)
+        into.push_back({slot, notice});
+}
+
+} // namespace
+
+TSystemMouseSettings SystemMouseSettingsOf(const TMouseProfileInfo& AProfile) {
+    const TMOUSECONFIGINFO& config = AProfile.ConfigInfo;
+    return {config.PointerSpeed, config.VWheelSpeed, config.PointerAcceleration};
+}
+
+TApplyService::TApplyService(TDM& ADM, TuiHIDData& AHid, Registry& ARegistry,
+                             TCompanionLink& ACompanion, TApplyWindowState& AState)
+    : FDM(ADM), FHid(AHid), FRegistry(ARegistry), FCompanion(ACompanion), FState(AState) {}
+
+TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
+    TApplyResult result;
+    FDM.SaveBackToCurrentProfileInfo();
+    result.Saved = FDM.SaveCurrentProfileInfoToRegistry();
+    result.Saved &= FDM.SaveCurrentProfileInfoToFile();
+    result.Saved &= FDM.SaveBackAllProfileInfoToFile();
+    result.Saved &= FDM.SaveBackAllProfileInfoToRegistry();
+    FDM.SaveBackToProfileGroupSettingInfo();
+    result.Saved &= FDM.SaveProfileGroupSettingInfoToRegistry();
+    Tell(AHooks, TApplyStep::Saved);
+
+    if (AHooks.HandSystemMouseSettings) {
+        AHooks.HandSystemMouseSettings(FState.SystemMouseSettings);
+        Tell(AHooks, TApplyStep::SystemSettingsHanded);
+    }
+
+    if (!MousePresent(FHid)) {
+        Tell(AHooks, TApplyStep::MouseAbsent);
+        return result;
+    }
+
+    SetApplyState(FHid, kApplyStarting);
+    Tell(AHooks, TApplyStep::Started);
+
+    const double now =
+        AHooks.Clock ? AHooks.Clock() : LocalDayCount(std::chrono::system_clock::now());
+    WriteTimestamp(FHid, TimestampBytes(now), kTimestampAddress);
+    Tell(AHooks, TApplyStep::TimestampWritten);
+
+    // A failed read keeps the profile's own level, as every failed read
+    // does, rather than resetting the user's level to the first.
+    std::uint8_t level = 0;
+    result.CPIIndexRead = ReadCurrentCPIIndex(FHid, level) == hid_error::kSuccess;
+    if (result.CPIIndexRead)
+        FDM.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
+    FDM.SaveBackToCurrentProfileInfo();
+    result.Saved &= FDM.SaveCurrentProfileInfoToRegistry();
+    Tell(AHooks, TApplyStep::CPIIndexRead);
+
+    TEncodingNotices rateNotices;
+    WriteDeviceByte(FHid, ReportRateCode(FDM.FCurrentProfileInfo, &rateNotices),
+                    kReportRateAddress);
+    AddNotices(result.Notices, -1, rateNotices);
+    Tell(AHooks, TApplyStep::ReportRateWritten);
+
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        FDM.ReadProfileInfo(*stored, slot);
+        const TSlotWriteResult written = WriteProfileToSlot(FHid, *stored, slot, AHooks.Steps);
+        AddNotices(result.Notices, slot, written.Notices);
+        AHooks.Steps.Process();
+        Tell(AHooks, slot == 0 ? TApplyStep::Slot0Written : TApplyStep::Slot1Written);
+    }
+
+    WriteDeviceByte(FHid, static_cast<std::uint8_t>(FDM.ProfileIndex()), kActiveProfileAddress);
+    AHooks.Steps.Process();
+    Tell(AHooks, TApplyStep::ActiveProfileWritten);
+
+    SetApplyState(FHid, kApplyFinished);
+    AHooks.Steps.Process();
+    Tell(AHooks, TApplyStep::Ended);
+
+    if (FState.ReportRateChanged) {
+        FState.ProfileNotice[0] = kNoticeReportRateChanged; // the game byte stays
+    } else {
+        FState.ProfileNotice = {kNoticeFlag, 0};
+    }
+    FState.ReportRateChanged = false;
+    NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
+    Tell(AHooks, TApplyStep::ProfileNoticeSent);
+
+    AHooks.Steps.Process();
+    AHooks.Steps.Pause(kCompanionPause);
+    FCompanion.Send({kMsgProfileActivated, FState.ProfileNotice[0],
+                     static_cast<std::int64_t>(FDM.ProfileIndex())});
+    Tell(AHooks, TApplyStep::CompanionTold);
+
+    result.Written = true;
+    return result;
+}
+
+TSwitchResult TApplyService::SwitchProfile(int AProfileGroupIndex,
+                                           const std::function<void()>& AReflect) {
+    TSwitchResult result;
+    if (!FDM.SwitchToProfileGroup(AProfileGroupIndex))
+        return result;
+    result.Switched = true;
+    result.Saved = FDM.SaveProfileGroupSettingInfoToRegistry();
+    result.Saved &= FDM.SaveBackAllProfileSettingInfo();
+    FState.SystemMouseSettings = SystemMouseSettingsOf(FDM.FCurrentProfileInfo);
+    if (AReflect)
+        AReflect();
+
+    const auto slot = static_cast<std::uint8_t>(AProfileGroupIndex);
+    WriteDeviceByte(FHid, slot, kActiveProfileAddress);
+    FState.ProfileNotice = {kNoticeFlag,
+                            static_cast<std::uint8_t>(FDM.FAllProfileSettingInfo.CurrentGame)};
+    NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
+    result.ProfileIDStored = StoreProfileIndex(FRegistry, AProfileGroupIndex);
+    FCompanion.Send({kMsgProfileActivated, kNoticeFlag, AProfileGroupIndex});
+    return result;
+}
+
+void TApplyService::PreviewLight(const TLEDCONFIG& ALight) {
+    SetLightPreview(FHid, EncodeLightBlock(ALight));
+}
+
+void TApplyService::SendSensorLift(std::uint8_t ALift) {
+    SetSensorLift(FHid, ALift);
+}
+
+} // namespace qv

@@ -1,0 +1,132 @@
+// The device side of the configuration window's operations, written once for
+// the window and the command line: Apply (save everything, hand the desktop
+// its mouse settings, write both on-board slots), the profile switch, and
+// the settings sent to the mouse at once while the user edits (light
+// preview, sensor lift).
+//
+// What only a window has (progress bar, dialogs, button states) stays with
+// the caller: it follows the steps through TApplyHooks::OnStep and decides
+// what to show from the result.
+#pragma once
+
+#include "app/CompanionContract.h"
+#include "device/ProfileEncoding.h"
+#include "device/SlotWriter.h"
+#include "device/uiHIDData.h"
+#include "platform/mouse/SystemMouseSettings.h"
+#include "platform/registry/Registry.h"
+#include "profiles/DMUnit.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+// Where the messages to the companion monitor program go.
+class TCompanionLink {
+public:
+    virtual ~TCompanionLink() = default;
+    // Delivered synchronously; a missing monitor takes nothing, unnoticed.
+    virtual void Send(const TCompanionMessage& AMessage) = 0;
+};
+
+// No monitor program: every message goes nowhere.
+class TNoCompanionLink final : public TCompanionLink {
+public:
+    void Send(const TCompanionMessage&) override {}
+};
+
+// The window-wide state that Apply and the switch read and update.
+struct TApplyWindowState {
+    // Set when the user picked a report rate since the last Apply.
+    bool ReportRateChanged = false;
+    // The two bytes of the last profile notice: flag, then game.
+    std::array<std::uint8_t, 2> ProfileNotice{};
+    // Handed to the desktop by Apply.
+    TSystemMouseSettings SystemMouseSettings;
+};
+
+// The settings a profile gives the desktop (the window's copy is refreshed
+// from the current profile at start and on every switch).
+TSystemMouseSettings SystemMouseSettingsOf(const TMouseProfileInfo& AProfile);
+
+enum class TApplyStep : std::uint8_t {
+    Saved,                // the stores were saved; the window clears its unsaved flag
+    SystemSettingsHanded, // the desktop settings went to the worker
+    MouseAbsent,          // nothing was sent; the saves stand
+    Started,              // apply state 0 sent; the window starts its progress bar
+    TimestampWritten,
+    CPIIndexRead, // the current profile took the mouse's level and was saved
+    ReportRateWritten,
+    Slot0Written,
+    Slot1Written,
+    ActiveProfileWritten,
+    Ended, // apply state 1 sent
+    ProfileNoticeSent,
+    CompanionTold,
+};
+
+struct TApplyHooks {
+    TDeviceStepHooks Steps;
+    std::function<void(TApplyStep)> OnStep;
+    // Hands the desktop settings over without waiting (the worker thread).
+    std::function<void(const TSystemMouseSettings&)> HandSystemMouseSettings;
+    // The local date and time as a day count; LocalDayCount(now) when empty.
+    std::function<double()> Clock;
+};
+
+// The pause before the companion is told about an Apply.
+inline constexpr std::chrono::milliseconds kCompanionPause{100};
+
+// An encoding notice with the slot it concerns (-1: the report rate).
+struct TApplyNotice {
+    int Slot = -1;
+    TEncodingNotice Notice;
+    bool operator==(const TApplyNotice&) const = default;
+};
+
+struct TApplyResult {
+    bool Written = false; // the mouse was found and written
+    bool Saved = false;   // every store was written to the registry and its file
+    bool CPIIndexRead = false;
+    std::vector<TApplyNotice> Notices;
+};
+
+struct TSwitchResult {
+    bool Switched = false;        // false for a slot other than 0 or 1: nothing done
+    bool Saved = false;           // the profile set and state record reached the registry
+    bool ProfileIDStored = false; // false when the program's registry key does not exist
+};
+
+class TApplyService {
+public:
+    // Every reference must outlive the service.
+    TApplyService(TDM& ADM, TuiHIDData& AHid, Registry& ARegistry, TCompanionLink& ACompanion,
+                  TApplyWindowState& AState);
+
+    // Apply: saves, desktop settings, then, when the mouse is present, the
+    // whole write sequence ending with the profile notice and message 7035.
+    TApplyResult ApplySettings(const TApplyHooks& AHooks);
+
+    // Makes slot AProfileGroupIndex current: the data module's switch and
+    // saves, then `AReflect` (the window shows the new profile), then the
+    // active slot byte and profile notice to the mouse (without a presence
+    // check), "ProfileID", and message 7035.
+    TSwitchResult SwitchProfile(int AProfileGroupIndex, const std::function<void()>& AReflect = {});
+
+    // Sent at once, without a presence check.
+    void PreviewLight(const TLEDCONFIG& ALight);
+    void SendSensorLift(std::uint8_t ALift);
+
+private:
+    TDM& FDM;
+    TuiHIDData& FHid;
+    Registry& FRegistry;
+    TCompanionLink& FCompanion;
+    TApplyWindowState& FState;
+};
+
+} // namespace qv
