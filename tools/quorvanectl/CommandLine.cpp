@@ -3,6 +3,7 @@
 #include "commands/ApplyCommand.h"
 #include "commands/DeviceReadCommand.h"
 #include "commands/DeviceShowCommand.h"
+#include "commands/DeviceWatchCommand.h"
 #include "commands/EncodeCommand.h"
 #include "commands/ImmediateCommands.h"
 #include "commands/ProfileCommand.h"
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(std::make_unique<LiftCommand>());
     commands.push_back(std::make_unique<ProfileCommand>());
     commands.push_back(std::make_unique<DeviceShowCommand>());
+    commands.push_back(std::make_unique<DeviceWatchCommand>());
     commands.push_back(std::make_unique<EncodeCommand>());
     commands.push_back(std::make_unique<ApplyCommand>());
     return commands;

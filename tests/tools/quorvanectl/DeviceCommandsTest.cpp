@@ -212,3 +212,22 @@ TEST(DeviceCommandsAsAProgram, TheEnvironmentChoosesTheVirtualMouse) {
 
 } // namespace
 } // namespace qv::cli
+
+namespace qv::cli {
+namespace {
+
+// With no device activity the watch still sees the start-up change and, 1.5 s
+// later, the one-shot arrival, and checks the mouse then.
+TEST(DeviceWatchCommand, ReportsTheStartUpEventsAndTheMouse) {
+    const Outcome present = RunInProcess({"device", "watch", "--count", "2"});
+    EXPECT_EQ(present.status, kExitSuccess) << present.err;
+    EXPECT_EQ(present.out, "change\narrival: mouse present\n");
+
+    const Outcome absent =
+        RunInProcess({"device", "watch", "--count", "2"}, std::nullopt, FaultyMouse(Unplugged()));
+    EXPECT_EQ(absent.status, kExitSuccess) << absent.err;
+    EXPECT_EQ(absent.out, "change\narrival: mouse absent\n");
+}
+
+}  // namespace
+}  // namespace qv::cli
