@@ -210,12 +210,6 @@ TEST(DeviceCommandsAsAProgram, TheEnvironmentChoosesTheVirtualMouse) {
     EXPECT_EQ(SetLines(mouse / "transfers.log"), std::vector<std::string>{ShortReport("0509")});
 }
 
-} // namespace
-} // namespace qv::cli
-
-namespace qv::cli {
-namespace {
-
 // With no device activity the watch still sees the start-up change and, 1.5 s
 // later, the one-shot arrival, and checks the mouse then.
 TEST(DeviceWatchCommand, ReportsTheStartUpEventsAndTheMouse) {
@@ -229,5 +223,5 @@ TEST(DeviceWatchCommand, ReportsTheStartUpEventsAndTheMouse) {
     EXPECT_EQ(absent.out, "change\narrival: mouse absent\n");
 }
 
-}  // namespace
-}  // namespace qv::cli
+} // namespace
+} // namespace qv::cli
