@@ -2,6 +2,7 @@
 // is over 100 KiB), and small builders for macro buttons and library macros.
 #pragma once
 
+#include "device/ProfileEncoding.h"
 #include "profiles/FunctionTable.h"
 #include "profiles/ProfileFactory.h"
 #include "profiles/pubunit_larkspur.h"
@@ -55,6 +56,12 @@ inline std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     for (int v : values)
         bytes.push_back(static_cast<std::uint8_t>(v));
     return bytes;
+}
+
+// The four bytes of device entry i of a button block.
+inline std::vector<std::uint8_t> Entry(const TButtonBlock& block, int i) {
+    const auto at = block.begin() + 1 + i * 4;
+    return {at, at + 4};
 }
 
 template <class Block> std::vector<std::uint8_t> Head(const Block& block, std::size_t n) {

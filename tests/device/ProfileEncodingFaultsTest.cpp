@@ -15,12 +15,8 @@ namespace {
 using test::AddLibraryMacro;
 using test::AssignMacro;
 using test::Bytes;
+using test::Entry;
 using test::MouseMacro;
-
-std::vector<std::uint8_t> Entry(const TButtonBlock& block, int i) {
-    const auto at = block.begin() + 1 + i * 4;
-    return {at, at + 4};
-}
 
 const std::vector<std::uint8_t> kDisabled = Bytes({14, 0, 0, 0});
 

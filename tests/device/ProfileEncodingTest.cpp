@@ -14,13 +14,9 @@ namespace {
 using test::AddLibraryMacro;
 using test::AssignMacro;
 using test::Bytes;
+using test::Entry;
 using test::Head;
 using test::MouseMacro;
-
-std::vector<std::uint8_t> Entry(const TButtonBlock& block, int i) {
-    const auto at = block.begin() + 1 + i * 4;
-    return {at, at + 4};
-}
 
 TEST(ButtonBlock, FactoryProfileGivesTheKnownBlock) {
     const auto copy = MakeDeviceOrderCopy(*test::FactoryProfile());

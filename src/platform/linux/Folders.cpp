@@ -1,4 +1,5 @@
 #include "platform/shell/Folders.h"
+#include "platform/linux/Environment.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,16 +12,6 @@ namespace {
 
 // user-dirs.dirs is a few lines long; anything far larger is not one.
 constexpr std::size_t kUserDirsLimit = 64 * 1024;
-
-std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    std::filesystem::path folder(value);
-    if (!folder.is_absolute())
-        return std::nullopt;
-    return folder;
-}
 
 std::string ReadBounded(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

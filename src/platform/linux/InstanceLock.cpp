@@ -2,6 +2,7 @@
 // description, so a second open() in the same process is refused as well, and
 // the kernel drops the lock when the last descriptor closes, also on a crash.
 #include "platform/instance/InstanceLock.h"
+#include "platform/linux/Environment.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,16 +33,6 @@ const std::filesystem::path& InstanceLock::Location() const {
 }
 
 namespace {
-
-std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0')
-        return std::nullopt;
-    std::filesystem::path folder(value);
-    if (!folder.is_absolute())
-        return std::nullopt;
-    return folder;
-}
 
 // Per-user folder for when the runtime folder is missing or refuses the file.
 std::optional<std::filesystem::path> FallbackFolder() {
