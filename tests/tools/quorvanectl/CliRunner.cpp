@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "TempDir.h"
+#include "emulator/VirtualMousePlatform.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +26,16 @@ Outcome RunInProcess(const std::vector<std::string>& arguments,
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
+}
+
+std::function<void(CommandContext&)> FaultyMouse(VirtualMouseFaults faults) {
+    return [faults](CommandContext& context) {
+        context.makePlatform = [faults](std::string_view, std::string&) {
+            auto mouse = std::make_shared<VirtualMouse>();
+            mouse->SetFaults(faults);
+            return std::make_unique<VirtualMousePlatform>(mouse);
+        };
+    };
 }
 
 std::string ReadText(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommandContext.h"
+#include "emulator/VirtualMouse.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,10 @@ struct Outcome {
 Outcome RunInProcess(const std::vector<std::string>& arguments,
                      std::optional<std::filesystem::path> programFolder = std::nullopt,
                      const std::function<void(CommandContext&)>& adjust = {});
+
+// Hands the command line a virtual mouse with `faults` in place of the
+// backend the device string names.
+std::function<void(CommandContext&)> FaultyMouse(VirtualMouseFaults faults);
 
 // The built executable, run as a user would: with this process's environment,
 // or with exactly `environment` ("NAME=value" entries) when given.

@@ -15,6 +15,7 @@
 namespace qv::cli {
 namespace {
 
+using test::FaultyMouse;
 using test::Outcome;
 using test::RunInProcess;
 
@@ -109,18 +110,6 @@ TEST(ImmediateCommands, RefuseValuesOutsideTheirRanges) {
     };
     for (const auto& arguments : refused)
         EXPECT_NE(RunInProcess(arguments).status, kExitSuccess) << arguments.back();
-}
-
-// A virtual mouse with a fault, handed to the command line in place of the
-// device string's backend.
-std::function<void(CommandContext&)> FaultyMouse(VirtualMouseFaults faults) {
-    return [faults](CommandContext& context) {
-        context.makePlatform = [faults](std::string_view, std::string&) {
-            auto mouse = std::make_shared<VirtualMouse>();
-            mouse->SetFaults(faults);
-            return std::make_unique<VirtualMousePlatform>(mouse);
-        };
-    };
 }
 
 VirtualMouseFaults Unplugged() {

@@ -18,6 +18,7 @@
 namespace qv::cli {
 namespace {
 
+using test::FaultyMouse;
 using test::Outcome;
 using test::RunInProcess;
 
@@ -142,17 +143,6 @@ TEST_F(EncodingCommands, ApplyWritesTheMouseAndShowReadsItBack) {
               std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("    delay 20 ms\n"), std::string::npos);
-}
-
-// A virtual mouse with a fault, in place of the device string's backend.
-std::function<void(CommandContext&)> FaultyMouse(VirtualMouseFaults faults) {
-    return [faults](CommandContext& context) {
-        context.makePlatform = [faults](std::string_view, std::string&) {
-            auto mouse = std::make_shared<VirtualMouse>();
-            mouse->SetFaults(faults);
-            return std::make_unique<VirtualMousePlatform>(mouse);
-        };
-    };
 }
 
 TEST_F(EncodingCommands, ApplyWithoutTheMouseSaysSoAndTheSavesStand) {

@@ -101,9 +101,9 @@ TEST(StatusCommand, NamesWhatCannotBeFoundUnknown) {
     EXPECT_EQ(outcome.status, 0);
     // The settings store falls back to the account's home folder, so it is
     // always named.
-    for (const char* line : {"program_folder: unknown\n", "config_ini: missing\n",
-                             "ui_local: missing\n", "documents_folder: unknown\n",
-                             "profile_folder: unknown\n"})
+    for (const char* line :
+         {"program_folder: unknown\n", "config_ini: missing\n", "ui_local: missing\n",
+          "documents_folder: unknown\n", "profile_folder: unknown\n"})
         EXPECT_NE(outcome.out.find(line), std::string::npos) << line << outcome.out;
 }
 
