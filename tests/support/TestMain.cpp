@@ -1,6 +1,7 @@
 // Every test program starts here. Before any test runs, HOME and the XDG
 // folders point into a fresh sandbox, so that no test can read or write the
-// real user's settings, documents or runtime folder, nor any real mouse.
+// real user's settings, documents, runtime folder or desktop, nor any real
+// mouse.
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
     // A test that forgets to choose a device talks to the virtual mouse,
     // never to a real hidraw node.
     ::setenv("QUORVANE_DEVICE", "emulator", 1);
+    // Nor does an Apply under test change the desktop's pointer settings.
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
 
