@@ -73,12 +73,19 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
         return result;
     }
 
-    SetApplyState(FHid, kApplyStarting);
+    result.MouseFound = true;
+    // Writes are fire-and-forget for the mouse, but the caller learns about
+    // any the transport could not deliver.
+    const auto sent = [&result](std::uint32_t code) {
+        if (code != hid_error::kSuccess)
+            ++result.FailedTransfers;
+    };
+    sent(SetApplyState(FHid, kApplyStarting));
     Tell(AHooks, TApplyStep::Started);
 
     const double now =
         AHooks.Clock ? AHooks.Clock() : LocalDayCount(std::chrono::system_clock::now());
-    WriteTimestamp(FHid, TimestampBytes(now), kTimestampAddress);
+    sent(WriteTimestamp(FHid, TimestampBytes(now), kTimestampAddress));
     Tell(AHooks, TApplyStep::TimestampWritten);
 
     // A failed read keeps the profile's own level, as every failed read
@@ -92,8 +99,8 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
     Tell(AHooks, TApplyStep::CPIIndexRead);
 
     TEncodingNotices rateNotices;
-    WriteDeviceByte(FHid, ReportRateCode(FDM.FCurrentProfileInfo, &rateNotices),
-                    kReportRateAddress);
+    sent(WriteDeviceByte(FHid, ReportRateCode(FDM.FCurrentProfileInfo, &rateNotices),
+                         kReportRateAddress));
     AddNotices(result.Notices, -1, rateNotices);
     Tell(AHooks, TApplyStep::ReportRateWritten);
 
@@ -102,15 +109,17 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
         FDM.ReadProfileInfo(*stored, slot);
         const TSlotWriteResult written = WriteProfileToSlot(FHid, *stored, slot, AHooks.Steps);
         AddNotices(result.Notices, slot, written.Notices);
+        result.FailedTransfers += written.FailedWrites;
         AHooks.Steps.Process();
         Tell(AHooks, slot == 0 ? TApplyStep::Slot0Written : TApplyStep::Slot1Written);
     }
 
-    WriteDeviceByte(FHid, static_cast<std::uint8_t>(FDM.ProfileIndex()), kActiveProfileAddress);
+    sent(WriteDeviceByte(FHid, static_cast<std::uint8_t>(FDM.ProfileIndex()),
+                         kActiveProfileAddress));
     AHooks.Steps.Process();
     Tell(AHooks, TApplyStep::ActiveProfileWritten);
 
-    SetApplyState(FHid, kApplyFinished);
+    sent(SetApplyState(FHid, kApplyFinished));
     AHooks.Steps.Process();
     Tell(AHooks, TApplyStep::Ended);
 
@@ -120,7 +129,7 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
         FState.ProfileNotice = {kNoticeFlag, 0};
     }
     FState.ReportRateChanged = false;
-    NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
+    sent(NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]));
     Tell(AHooks, TApplyStep::ProfileNoticeSent);
 
     AHooks.Steps.Process();
@@ -129,7 +138,7 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
                      static_cast<std::int64_t>(FDM.ProfileIndex())});
     Tell(AHooks, TApplyStep::CompanionTold);
 
-    result.Written = true;
+    result.Written = result.FailedTransfers == 0;
     return result;
 }
 

@@ -89,7 +89,11 @@ struct TApplyNotice {
 };
 
 struct TApplyResult {
-    bool Written = false; // the mouse was found and written
+    bool MouseFound = false; // the mouse was there, and the Apply was sent to it
+    // Commands and writes of the Apply the transport could not deliver (the
+    // mouse went away, or refused); the sequence is sent to its end anyway.
+    int FailedTransfers = 0;
+    bool Written = false; // the mouse was found and took every transfer
     bool Saved = false;   // every store was written to the registry and its file
     bool CPIIndexRead = false;
     std::vector<TApplyNotice> Notices;

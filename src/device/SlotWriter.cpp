@@ -67,7 +67,8 @@ TSlotWriteResult WriteProfileToSlot(TuiHIDData& hid, const TMouseProfileInfo& pr
 
     const std::vector<TDeviceWrite> writes = SlotWrites(image, slot);
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        WriteDeviceMemory(hid, writes[i].Bytes, writes[i].Address);
+        if (WriteDeviceMemory(hid, writes[i].Bytes, writes[i].Address) != hid_error::kSuccess)
+            ++result.FailedWrites;
         // Messages run once an item is complete; the macro blocks are one item.
         if (i + 1 == writes.size() || writes[i + 1].Item != writes[i].Item)
             hooks.Process();

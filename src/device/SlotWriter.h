@@ -70,12 +70,14 @@ std::vector<TDeviceWrite> SlotWrites(const TSlotImage& image, int slot);
 struct TSlotWriteResult {
     bool Written = false;      // false only for a slot other than 0 or 1
     bool CPIIndexRead = false; // the mouse's index was used
+    int FailedWrites = 0;      // writes the transport did not get through
     TEncodingNotices Notices;
 };
 
 // Lets messages run and pauses kSlotWritePause, reads the slot's CPI index,
 // then sends SlotWrites, letting messages run after each item. Writes are
-// not checked: a mouse that went away takes nothing, unnoticed.
+// never read back or retried; a write the transport could not deliver is
+// counted, and the rest are still sent.
 TSlotWriteResult WriteProfileToSlot(TuiHIDData& hid, const TMouseProfileInfo& profile, int slot,
                                     const TDeviceStepHooks& hooks);
 

@@ -158,6 +158,7 @@ TEST_F(ApplyServiceTest, AbsentMouseGetsNothingButTheSavesStand) {
     state_.ReportRateChanged = true;
 
     const TApplyResult result = service_.ApplySettings(Hooks());
+    EXPECT_FALSE(result.MouseFound);
     EXPECT_FALSE(result.Written);
     EXPECT_TRUE(result.Saved);
     EXPECT_TRUE(Mouse().TransferLog().empty());
@@ -167,6 +168,29 @@ TEST_F(ApplyServiceTest, AbsentMouseGetsNothingButTheSavesStand) {
     EXPECT_EQ(handed_.size(), 1u);
     EXPECT_EQ(StoredProfile(0)->ConfigInfo.PointerSpeed, 15);
     EXPECT_TRUE(state_.ReportRateChanged); // only a written mouse clears it
+}
+
+// A mouse that goes away in the middle still gets the whole sequence sent,
+// but the Apply does not pass for written.
+TEST_F(ApplyServiceTest, TransfersTheMouseDidNotTakeAreCounted) {
+    const std::size_t wholeApply = [this] {
+        service_.ApplySettings(Hooks());
+        return Mouse().TransferLog().size();
+    }();
+    for (const std::size_t delivered : {std::size_t{0}, std::size_t{5}, wholeApply - 1}) {
+        VirtualMouseFaults faults;
+        faults.FailAfterTransfers = delivered;
+        Mouse().SetFaults(faults);
+        const TApplyResult result = service_.ApplySettings(Hooks());
+        EXPECT_TRUE(result.MouseFound) << delivered;
+        EXPECT_FALSE(result.Written) << delivered;
+        EXPECT_GT(result.FailedTransfers, 0) << delivered;
+        EXPECT_TRUE(result.Saved) << delivered;
+    }
+    Mouse().SetFaults({});
+    const TApplyResult healthy = service_.ApplySettings(Hooks());
+    EXPECT_TRUE(healthy.Written);
+    EXPECT_EQ(healthy.FailedTransfers, 0);
 }
 
 TEST_F(ApplyServiceTest, ReportRateChangeFlagsTheNoticeAndKeepsTheGame) {

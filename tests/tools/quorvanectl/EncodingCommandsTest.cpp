@@ -160,6 +160,14 @@ TEST_F(EncodingCommands, ApplyWithoutTheMouseSaysSoAndTheSavesStand) {
     EXPECT_EQ(shown.status, kExitMouseAbsent);
 }
 
+TEST_F(EncodingCommands, ApplyThatTheMouseDoesNotTakeIsNotReportedAsDone) {
+    VirtualMouseFaults refusing;
+    refusing.FailAfterTransfers = 0;
+    const Outcome outcome = RunInProcess({"apply"}, std::nullopt, FaultyMouse(refusing));
+    EXPECT_EQ(outcome.status, kExitDeviceFailure);
+    EXPECT_NE(outcome.err.find("the mouse did not take"), std::string::npos) << outcome.err;
+}
+
 TEST_F(EncodingCommands, ProfileSwitchTellsTheMouse) {
     const Outcome outcome = RunInProcess({"--device", Device(), "profile", "switch", "2"});
     ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;

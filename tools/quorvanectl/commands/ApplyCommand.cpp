@@ -2,8 +2,8 @@
 
 #include "DeviceSession.h"
 #include "ExitCodes.h"
-#include "commands/ProfileSession.h"
 #include "app/ApplyService.h"
+#include "commands/ProfileSession.h"
 #include "device/SystemMouseWorker.h"
 #include "localisation/Translate.h"
 
@@ -87,11 +87,16 @@ int ApplyCommand::Run(CommandContext& context) {
                     << DescribeEncodingNotice(notice.Notice) << '\n';
     if (!result.Saved)
         context.err << "quorvanectl: the profiles could not all be saved\n";
-    if (!result.Written) {
+    if (!result.MouseFound) {
         context.err << Translate(kMouseAbsentMessage) << '\n';
         if (device->Hid().LastOpenFailure())
             context.err << device->AbsenceReason() << '\n';
         return kExitMouseAbsent;
+    }
+    if (!result.Written) {
+        context.err << "quorvanectl: the mouse did not take " << result.FailedTransfers
+                    << " of the Apply's transfers; apply again\n";
+        return kExitDeviceFailure;
     }
     return result.Saved ? kExitSuccess : kExitFailure;
 }
