@@ -48,19 +48,24 @@ TSystemMouseSettings SystemMouseSettingsOf(const TMouseProfileInfo& AProfile) {
     return {config.PointerSpeed, config.VWheelSpeed, config.PointerAcceleration};
 }
 
+bool SaveAllForApply(TDM& ADM) {
+    ADM.SaveBackToCurrentProfileInfo();
+    bool saved = ADM.SaveCurrentProfileInfoToRegistry();
+    saved &= ADM.SaveCurrentProfileInfoToFile();
+    saved &= ADM.SaveBackAllProfileInfoToFile();
+    saved &= ADM.SaveBackAllProfileInfoToRegistry();
+    ADM.SaveBackToProfileGroupSettingInfo();
+    saved &= ADM.SaveProfileGroupSettingInfoToRegistry();
+    return saved;
+}
+
 TApplyService::TApplyService(TDM& ADM, TuiHIDData& AHid, Registry& ARegistry,
                              TCompanionLink& ACompanion, TApplyWindowState& AState)
     : FDM(ADM), FHid(AHid), FRegistry(ARegistry), FCompanion(ACompanion), FState(AState) {}
 
 TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
     TApplyResult result;
-    FDM.SaveBackToCurrentProfileInfo();
-    result.Saved = FDM.SaveCurrentProfileInfoToRegistry();
-    result.Saved &= FDM.SaveCurrentProfileInfoToFile();
-    result.Saved &= FDM.SaveBackAllProfileInfoToFile();
-    result.Saved &= FDM.SaveBackAllProfileInfoToRegistry();
-    FDM.SaveBackToProfileGroupSettingInfo();
-    result.Saved &= FDM.SaveProfileGroupSettingInfoToRegistry();
+    result.Saved = SaveAllForApply(FDM);
     Tell(AHooks, TApplyStep::Saved);
 
     if (AHooks.HandSystemMouseSettings) {
@@ -155,10 +160,12 @@ TSwitchResult TApplyService::SwitchProfile(int AProfileGroupIndex,
         AReflect();
 
     const auto slot = static_cast<std::uint8_t>(AProfileGroupIndex);
-    WriteDeviceByte(FHid, slot, kActiveProfileAddress);
+    const std::uint32_t written = WriteDeviceByte(FHid, slot, kActiveProfileAddress);
     FState.ProfileNotice = {kNoticeFlag,
                             static_cast<std::uint8_t>(FDM.FAllProfileSettingInfo.CurrentGame)};
-    NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
+    const std::uint32_t noticed =
+        NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
+    result.MouseTookIt = written == hid_error::kSuccess && noticed == hid_error::kSuccess;
     result.ProfileIDStored = StoreProfileIndex(FRegistry, AProfileGroupIndex);
     FCompanion.Send({kMsgProfileActivated, kNoticeFlag, AProfileGroupIndex});
     return result;

@@ -103,7 +103,13 @@ struct TSwitchResult {
     bool Switched = false;        // false for a slot other than 0 or 1: nothing done
     bool Saved = false;           // the profile set and state record reached the registry
     bool ProfileIDStored = false; // false when the program's registry key does not exist
+    bool MouseTookIt = false;     // the active slot byte and the notice reached the mouse
 };
+
+// The saves an Apply starts with: the working copy, the current profile to
+// the registry and its file, all five profiles to their files and the
+// registry, and the profile set. True when every one was stored.
+bool SaveAllForApply(TDM& ADM);
 
 class TApplyService {
 public:

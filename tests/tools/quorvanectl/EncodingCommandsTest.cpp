@@ -168,6 +168,17 @@ TEST_F(EncodingCommands, ApplyThatTheMouseDoesNotTakeIsNotReportedAsDone) {
     EXPECT_NE(outcome.err.find("the mouse did not take"), std::string::npos) << outcome.err;
 }
 
+TEST_F(EncodingCommands, ProfileSwitchWithoutTheMouseSwitchesAndSaysSo) {
+    VirtualMouseFaults absent;
+    absent.Absent = true;
+    const Outcome outcome =
+        RunInProcess({"profile", "switch", "2"}, std::nullopt, FaultyMouse(absent));
+    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out, "Slot 2 is current: stored profile 2\n");
+    EXPECT_NE(outcome.err.find("the mouse did not take the switch"), std::string::npos)
+        << outcome.err;
+}
+
 TEST_F(EncodingCommands, ProfileSwitchTellsTheMouse) {
     const Outcome outcome = RunInProcess({"--device", Device(), "profile", "switch", "2"});
     ASSERT_EQ(outcome.status, kExitSuccess) << outcome.err;

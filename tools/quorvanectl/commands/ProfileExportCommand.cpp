@@ -35,7 +35,7 @@ int ProfileExportCommand::Run(CommandContext& context) {
         return 0;
     if (!told)
         context.err << "error: the profile could not be saved to " << FFile << '\n';
-    return kExitFailed;
+    return kExitFailure;
 }
 
 } // namespace qv::cli

@@ -23,11 +23,11 @@ int ProfileImportCommand::Run(CommandContext& context) {
         [&file](const TFileDialogRequest&) { return std::optional<std::string>(file); });
     if (result.Result == kImportRefused) {
         context.err << "error: " << result.Warning << '\n';
-        return kExitImportRefused;
+        return kExitRefused;
     }
     if (result.Result != kImportDone || !result.Stored) {
         context.err << "error: the profile from " << FFile << " could not be stored\n";
-        return kExitFailed;
+        return kExitFailure;
     }
     return 0;
 }

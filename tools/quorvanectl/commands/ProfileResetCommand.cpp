@@ -23,7 +23,7 @@ int ProfileResetCommand::Run(CommandContext& context) {
     saved &= session.SaveAsApply();
     if (!saved) {
         context.err << "error: the restored profiles could not all be stored\n";
-        return kExitFailed;
+        return kExitFailure;
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "commands/ProfileSession.h"
 
 #include "DeviceSession.h"
+#include "app/ApplyService.h"
 #include "app/OtherConfig.h"
 #include "app/ProgramPaths.h"
-#include "app/ApplyService.h"
 #include "platform/shell/Folders.h"
 #include "profiles/DayCount.h"
 
@@ -58,19 +58,17 @@ bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
     TNoCompanionLink companion;
     TApplyService service(*FDM, mouse->Hid(), *FRegistry, companion, state);
     const TSwitchResult result = service.SwitchProfile(AProfileGroupIndex);
+    if (result.Switched && !result.MouseTookIt) {
+        FContext.err << "note: the mouse did not take the switch";
+        if (mouse->Hid().LastOpenFailure())
+            FContext.err << " (" << mouse->AbsenceReason() << ")";
+        FContext.err << "; it shows the new slot after the next apply\n";
+    }
     return result.Switched && result.Saved;
 }
 
 bool ProfileSession::SaveAsApply() {
-    TDM& dm = *FDM;
-    dm.SaveBackToCurrentProfileInfo();
-    bool saved = dm.SaveCurrentProfileInfoToRegistry();
-    saved &= dm.SaveCurrentProfileInfoToFile();
-    saved &= dm.SaveBackAllProfileInfoToFile();
-    saved &= dm.SaveBackAllProfileInfoToRegistry();
-    dm.SaveBackToProfileGroupSettingInfo();
-    saved &= dm.SaveProfileGroupSettingInfoToRegistry();
-    return saved;
+    return SaveAllForApply(*FDM);
 }
 
 } // namespace qv::cli

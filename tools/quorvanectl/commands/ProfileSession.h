@@ -7,6 +7,7 @@
 
 #include "CommandContext.h"
 
+#include "ExitCodes.h"
 #include "localisation/uiLanguage.h"
 #include "platform/registry/Registry.h"
 #include "profiles/DMUnit.h"
@@ -14,10 +15,6 @@
 #include <memory>
 
 namespace qv::cli {
-
-// Exit statuses of the profile subcommands.
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitImportRefused = 3;
 
 class ProfileSession {
 public:

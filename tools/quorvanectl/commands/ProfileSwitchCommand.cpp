@@ -16,7 +16,7 @@ int ProfileSwitchCommand::Run(CommandContext& context) {
     ProfileSession session(context);
     if (!session.SwitchSlot(FSlot - 1)) {
         context.err << "error: the switch to slot " << FSlot << " could not be stored\n";
-        return kExitFailed;
+        return kExitFailure;
     }
     context.out << "Slot " << FSlot << " is current: stored profile "
                 << session.DM().ProfileIndex() + 1 << '\n';
