@@ -4,13 +4,10 @@
 
 #include "profiles/OtherConfigSettings.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace qv {
 
