@@ -93,12 +93,11 @@ TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
     sent(WriteTimestamp(FHid, TimestampBytes(now), kTimestampAddress));
     Tell(AHooks, TApplyStep::TimestampWritten);
 
-    // A failed read keeps the profile's own level, as every failed read
-    // does, rather than resetting the user's level to the first.
+    // The level the user last chose on the mouse becomes the profile's; when
+    // the mouse cannot say, the profile starts again from the first level.
     std::uint8_t level = 0;
     result.CPIIndexRead = ReadCurrentCPIIndex(FHid, level) == hid_error::kSuccess;
-    if (result.CPIIndexRead)
-        FDM.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
+    FDM.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = result.CPIIndexRead ? level : 0;
     FDM.SaveBackToCurrentProfileInfo();
     result.Saved &= FDM.SaveCurrentProfileInfoToRegistry();
     Tell(AHooks, TApplyStep::CPIIndexRead);

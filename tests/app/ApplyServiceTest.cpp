@@ -205,7 +205,7 @@ TEST_F(ApplyServiceTest, ReportRateChangeFlagsTheNoticeAndKeepsTheGame) {
     EXPECT_EQ(Mouse().ProfileNotices().back(), (ProfileNotice{1, 0}));
 }
 
-TEST_F(ApplyServiceTest, FailedLevelReadKeepsTheProfilesLevel) {
+TEST_F(ApplyServiceTest, FailedLevelReadStartsTheProfileAtTheFirstLevel) {
     dm_->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = 3;
     VirtualMouseFaults faults;
     faults.ShortAnswerBytes = 4;
@@ -213,7 +213,7 @@ TEST_F(ApplyServiceTest, FailedLevelReadKeepsTheProfilesLevel) {
     const TApplyResult result = service_.ApplySettings(Hooks());
     EXPECT_TRUE(result.Written);
     EXPECT_FALSE(result.CPIIndexRead);
-    EXPECT_EQ(StoredProfile(0)->ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(StoredProfile(0)->ConfigInfo.CurrentCPIIndex, 0);
 }
 
 TEST_F(ApplyServiceTest, EncodingNoticesNameTheirSlot) {

@@ -71,8 +71,10 @@ std::string DescribeEntry(const TDecodedEntry& entry) {
     const auto& p = entry.Params;
     const unsigned word = p[1] | p[2] << 8;
     switch (entry.FunctionCode) {
-    case kFunctionCodeConsumerKey:
-        return word == 0 ? "Disable" : "Media key " + Hex(word, 4);
+    case kFunctionCodeConsumerKey: // two one-byte usages
+        if (p[1] == 0 && p[2] == 0)
+            return "Disable";
+        return "Media key " + Hex(p[1], 2) + (p[2] != 0 ? " + " + Hex(p[2], 2) : "");
     case kFunctionCodeComboKey:
         return "Combo Key " + HidModifierPrefix(p[0]) + KeyName(p[1]) +
                (p[2] != 0 ? "+" + KeyName(p[2]) : "");
