@@ -110,8 +110,10 @@ void TDM::FitStore(TuiProfile& AStore, std::size_t ARecordSize) {
         return;
     if (FStarting)
         FStartupNotices.push_back({AStore.FileName(), AStore.Size(), recordSize});
-    // Grows with zero bytes, so a short image never shows another record's tail.
-    AStore.SetSize(recordSize);
+    // A short image grows with zero bytes, so it never shows another record's
+    // tail; a longer one keeps its extra bytes, which later saves carry along.
+    if (AStore.Size() < recordSize)
+        AStore.SetSize(recordSize);
 }
 
 void TDM::LoadStoredProfile(int AProfileIndex) {
@@ -270,6 +272,8 @@ bool TDM::ReadProfileInfo(TMouseProfileInfo& AProfileInfo, int AProfileIndex) co
 bool TDM::TakeProfileImage(std::span<const std::uint8_t> AImage) {
     if (AImage.size() < kMouseProfileInfoSize)
         return false;
+    // An imported profile replaces the stored one whole, at the record's size.
+    CurrentStore().SetSize(static_cast<std::int64_t>(kMouseProfileInfoSize));
     CurrentStore().Write(AImage.first(kMouseProfileInfoSize));
     return true;
 }

@@ -91,24 +91,21 @@ int TDM::ExportProfileFile(const std::string& AInitialFolder, const TFileChooser
     if (!PathFromUtf8(file).has_extension())
         file += request.DefaultExtension;
 
-    const auto refuse = [&AMessages] {
-        if (AMessages)
-            AMessages(Translate(kNoPermissionMessage));
-        return kExportNotSaved;
-    };
     switch (ProbeFolder(PathFromUtf8(file).parent_path())) {
     case TProbeResult::NoPermission:
-        return refuse();
+        // The plain system message, shown as it stands in every language.
+        if (AMessages)
+            AMessages(std::string(kNoPermissionMessage));
+        return kExportNotSaved;
     case TProbeResult::ProbeStayed:
         return kExportNotSaved;
     case TProbeResult::Writable:
         break;
     }
     // The probe can pass where the file itself cannot be written (a
-    // read-only file of that name): that is no success either.
-    if (!SaveCurrentProfileInfoToFile(file))
-        return refuse();
-    return kExportDone;
+    // read-only file of that name): that is no success either, but not a
+    // matter of the folder's permission; the caller reports it.
+    return SaveCurrentProfileInfoToFile(file) ? kExportDone : kExportNotSaved;
 }
 
 } // namespace qv

@@ -247,7 +247,7 @@ const ImageSizeCase kImageSizeCases[] = {
 
 class DMStoredImageSize : public DMFixture, public ::testing::WithParamInterface<ImageSizeCase> {};
 
-TEST_P(DMStoredImageSize, StoreHoldsExactlyOneRecordAndTheStartSaysSo) {
+TEST_P(DMStoredImageSize, RecordTakesWhatIsStoredAndTheStartSaysSo) {
     const ImageSizeCase& c = GetParam();
     Plant("LK3ProfileSettingGroup.pfd", Image(*FactorySet()));
     Plant("LK3PROFILE.pfd", Image(MakeFactoryStateRecord("0409")));
@@ -279,7 +279,8 @@ TEST_P(DMStoredImageSize, StoreHoldsExactlyOneRecordAndTheStartSaysSo) {
         ASSERT_TRUE(dm->SwitchToProfile(0));
         EXPECT_EQ(Image(dm->FCurrentProfileInfo), expected);
         ASSERT_TRUE(dm->SaveCurrentProfileInfoToRegistry());
-        EXPECT_EQ(Stored(c.valueName), expected);
+        // A longer image keeps its extra bytes when saved back.
+        EXPECT_EQ(Stored(c.valueName), c.storedSize > c.recordSize ? image : expected);
     } else if (std::string_view(c.valueName) == "LK3PROFILE.pfd") {
         // The language byte was cut off: it reads as zero, not as anything older.
         EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentLanguage, 0);

@@ -218,12 +218,14 @@ const RefusedExportCase kRefusedExportCases[] = {
          return (d / "file/mine.pfd").string();
      },
      true},
+    // The probe passes but the file cannot be written: no success, and no
+    // permission message either, since the folder is writable.
     {"NameIsAFolder",
      [](const fs::path& d) -> std::optional<std::string> {
          fs::create_directory(d / "taken.pfd");
          return (d / "taken.pfd").string();
      },
-     true},
+     false},
 };
 
 class DMRefusedExport : public DMImportExport,
@@ -236,7 +238,11 @@ TEST_P(DMRefusedExport, WritesNothing) {
     for (const auto& entry : fs::recursive_directory_iterator(documents.path()))
         entriesBefore.push_back(entry.path());
 
+    // The permission message is the plain system message: never translated.
+    SetActiveTranslationList(TranslationList{
+        {"No permission to save file!please change directory!", "Keine Schreibrechte!"}});
     EXPECT_EQ(dm->ExportProfileFile(documents.path().string(), chooser.Get(), Messages()), 0);
+    SetActiveTranslationList(std::nullopt);
 
     std::vector<fs::path> entriesAfter;
     for (const auto& entry : fs::recursive_directory_iterator(documents.path()))

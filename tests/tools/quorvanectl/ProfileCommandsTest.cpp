@@ -275,6 +275,20 @@ TEST_F(ProfileCommands, ResetAllRestoresEveryProfileAndSwitchesToSlotOne) {
     }
 }
 
+TEST_F(ProfileCommands, ResetAllWithAnUnknownDeviceChangesNothing) {
+    RunOk({"profile", "switch", "2"});
+    qv::test::WriteFileBytes(home / "in.pfd",
+                             ProfileFileBytes(259, kMouseProfileInfoSize, 5, 1000));
+    RunOk({"profile", "import", (home / "in.pfd").string()});
+    const auto before = Stored("LK3Profile2.pfd");
+
+    const Outcome outcome = Run({"--device", "floppy", "profile", "reset", "--all"});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("unknown device"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Stored("LK3Profile2.pfd"), before);
+    EXPECT_EQ(StoredSlot(), 1u);
+}
+
 struct LanguageCase {
     const char* description;
     std::uint8_t storedLanguage;

@@ -1,5 +1,6 @@
 #include "commands/ProfileResetCommand.h"
 
+#include "DeviceSession.h"
 #include "commands/ProfileSession.h"
 
 namespace qv::cli {
@@ -12,6 +13,10 @@ CLI::App* ProfileResetCommand::Register(CLI::App& parent) {
 }
 
 int ProfileResetCommand::Run(CommandContext& context) {
+    // Reset All ends with the switch to slot 1, which talks to the mouse: a
+    // device that cannot even be named stops it before anything changes.
+    if (FAll && !DeviceSession::Open(context))
+        return kExitFailure;
     ProfileSession session(context);
     bool saved = true;
     if (FAll) {

@@ -22,8 +22,9 @@ void ReportNotices(const TDM& ADM, std::ostream& AErr) {
     for (const TDMStoreNotice& notice : ADM.StartupNotices()) {
         AErr << "warning: the stored value \"" << notice.ValueName << "\" holds "
              << notice.StoredSize << " bytes where its record has " << notice.RecordSize
-             << (notice.StoredSize < notice.RecordSize ? "; the missing bytes read as zero\n"
-                                                       : "; the bytes beyond it are dropped\n");
+             << (notice.StoredSize < notice.RecordSize
+                     ? "; the missing bytes read as zero\n"
+                     : "; the bytes beyond it are kept but not used\n");
     }
 }
 
