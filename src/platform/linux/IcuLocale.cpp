@@ -162,12 +162,13 @@ IcuLocale::IcuLocale() {
 }
 
 std::string IcuLocale::DefaultLanguageId() const {
+    // The first variable set to something decides, as for every other
+    // locale category; "C" or "POSIX" there means no language of its own.
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value == nullptr)
+        if (value == nullptr || *value == '\0')
             continue;
-        if (auto languageId = LanguageIdOfLocaleName(value))
-            return *languageId;
+        return LanguageIdOfLocaleName(value).value_or(kUnknownLanguageId);
     }
     return kUnknownLanguageId;
 }
