@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 
@@ -31,6 +32,37 @@ public:
     }
     std::vector<Sent> Messages;
 };
+
+std::vector<std::uint8_t> FromHex(std::string_view hex) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(
+            static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+// The factory buttons in device order, and the "User Recorded" macro block,
+// written out by hand so that the test does not take them from the encoder.
+const std::string kFactoryButtons = "0a0100000002000000030000001000e0001000e2001000e10011001500"
+                                    "08000000138000000d000000" +
+                                    std::string(48, '0');
+const std::string kUserRecordedBlock = "810101060100010101060200810101060100010101";
+
+// The frames an Apply sends into a slot: the level read twice, then the
+// buttons, the macro block, the light and the performance block.
+std::vector<std::string> FactorySlotLines(std::uint16_t base, const std::string& light,
+                                          std::uint8_t level) {
+    char levelHex[3];
+    std::snprintf(levelHex, sizeof levelHex, "%02x", level);
+    const std::string performance =
+        "04" + std::string(levelHex) + "011414012828015050" + "01a4a4" + std::string(36, '0');
+    return {test::ReadRequestLine(base + 72, 32),
+            test::ReadRequestLine(base + 72, 32),
+            test::WriteLine(base + 144, FromHex(kFactoryButtons)),
+            test::WriteLine(base + 209, FromHex(kUserRecordedBlock)),
+            test::WriteLine(base + 2177, FromHex(light)),
+            test::WriteLine(base + 72, FromHex(performance))};
+}
 
 class ApplyServiceTest : public ::testing::Test {
 protected:
@@ -70,16 +102,6 @@ protected:
         return profile;
     }
 
-    // The frames an Apply sends into a slot, read request first.
-    std::vector<std::string> SlotLines(int slot, std::uint8_t cpiIndex) {
-        const std::uint16_t block = *InSlot(slot, kPerformanceBlockAddress);
-        std::vector<std::string> lines(2, test::ReadRequestLine(block, 32));
-        for (const TDeviceWrite& write :
-             SlotWrites(EncodeSlot(*StoredProfile(slot), cpiIndex), slot))
-            lines.push_back(test::WriteLine(write.Address, write.Bytes));
-        return lines;
-    }
-
     test::TempDir documents_;
     MemoryRegistry registry_;
     std::unique_ptr<TDM> dm_;
@@ -114,10 +136,11 @@ TEST_F(ApplyServiceTest, WholeApplyFrameByFrame) {
         test::ReadRequestLine(72, 32), test::ReadRequestLine(72, 32),
         test::WriteLine(69, {1}),
     };
-    for (int slot : {0, 1}) {
-        const auto lines = SlotLines(slot, slot == 0 ? 2 : 1);
+    // Slot 0 holds the edited profile (blue, brightness 3, breathing 1) at the
+    // mouse's level 2; slot 1 the factory profile at its level 1.
+    for (const auto& lines :
+         {FactorySlotLines(0, "ffff00030100", 2), FactorySlotLines(0x900, "00ffff020200", 1)})
         expected.insert(expected.end(), lines.begin(), lines.end());
-    }
     expected.push_back(test::WriteLine(64, {0}));
     expected.push_back(test::CommandLine({6, 1}));
     expected.push_back(test::CommandLine({1, 1, 0}));
