@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 namespace qv {
 namespace {
 
@@ -57,6 +60,37 @@ TEST_F(EchoMouseTest, AOneByteWriteIsTheKnownSixteenBytes) {
     EXPECT_EQ(platform_.Transfers[0].Bytes,
               (std::vector<std::uint8_t>{0x02, 0x02, 0x40, 0x00, 0x01, 0x00, 0xFA, 0xFA, 0x03, 0, 0,
                                          0, 0, 0, 0, 0}));
+}
+
+// Each typed write is a memory write of its own length at the address given:
+// the same frame that WriteDeviceMemory sends for those bytes.
+TEST_F(EchoMouseTest, TypedWritesAreMemoryWritesOfTheirLength) {
+    std::array<std::uint8_t, 65> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
+    const std::span<const std::uint8_t> all(bytes);
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t()> write;
+        std::size_t length;
+        std::uint16_t address;
+    };
+    const Case cases[] = {
+        {"Block32", [&] { return WriteDeviceBlock32(hid_, all.first<32>(), 72); }, 32, 72},
+        {"ButtonBlock", [&] { return WriteButtonBlock(hid_, all.first<65>(), 2448); }, 65, 2448},
+        {"LightBlock", [&] { return WriteLightBlock(hid_, all.first<6>(), 4481); }, 6, 4481},
+        {"Timestamp", [&] { return WriteTimestamp(hid_, all.first<8>(), 16); }, 8, 16},
+    };
+    for (const Case& c : cases) {
+        platform_.Transfers.clear();
+        ASSERT_EQ(WriteDeviceMemory(hid_, all.first(c.length), c.address), hid_error::kSuccess);
+        const std::vector<FakeTransfer> plain = platform_.Transfers;
+        platform_.Transfers.clear();
+        ASSERT_EQ(c.write(), hid_error::kSuccess) << c.name;
+        ASSERT_EQ(platform_.Transfers.size(), 1u) << c.name;
+        EXPECT_EQ(platform_.Transfers[0].Bytes, plain[0].Bytes) << c.name;
+        EXPECT_EQ(platform_.Transfers[0].Bytes[4], c.length) << c.name;
+    }
 }
 
 struct WriteCase {
