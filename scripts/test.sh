@@ -11,6 +11,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
 # Every program must at least start and explain itself.
 for program in build-test/bin/*; do
-  [ -x "$program" ] && "$program" --help >/dev/null
+  [ -f "$program" ] && [ -x "$program" ] && "$program" --help >/dev/null
 done
 echo "smoke: every program answered --help"
