@@ -63,91 +63,136 @@ TApplyService::TApplyService(TDM& ADM, TuiHIDData& AHid, Registry& ARegistry,
                              TCompanionLink& ACompanion, TApplyWindowState& AState)
     : FDM(ADM), FHid(AHid), FRegistry(ARegistry), FCompanion(ACompanion), FState(AState) {}
 
-TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
-    TApplyResult result;
-    result.Saved = SaveAllForApply(FDM);
-    Tell(AHooks, TApplyStep::Saved);
+TApplyJob PrepareApplyJob(const TDM& ADM, const TApplyWindowState& AState) {
+    TApplyJob job;
+    job.Slots = std::make_unique<std::array<TMouseProfileInfo, kSlotCount>>();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ADM.ReadProfileInfo((*job.Slots)[static_cast<std::size_t>(slot)], slot);
+    job.ProfileIndex = ADM.ProfileIndex();
+    TEncodingNotices rateNotices;
+    job.ReportRateCode = ReportRateCode(ADM.FCurrentProfileInfo, &rateNotices);
+    AddNotices(job.Notices, -1, rateNotices);
+    // After a report-rate change the notice's flag is 0 and its game byte
+    // stays what it was.
+    job.ProfileNotice = AState.ReportRateChanged
+                            ? std::array<std::uint8_t, 2>{kNoticeReportRateChanged,
+                                                          AState.ProfileNotice[1]}
+                            : std::array<std::uint8_t, 2>{kNoticeFlag, 0};
+    return job;
+}
 
-    if (AHooks.HandSystemMouseSettings) {
-        AHooks.HandSystemMouseSettings(FState.SystemMouseSettings);
-        Tell(AHooks, TApplyStep::SystemSettingsHanded);
-    }
-
-    if (!MousePresent(FHid)) {
+TApplyJobResult RunApplyJob(TuiHIDData& AHid, TApplyJob& AJob, const TApplyHooks& AHooks) {
+    TApplyJobResult result;
+    if (!MousePresent(AHid)) {
         Tell(AHooks, TApplyStep::MouseAbsent);
         return result;
     }
-
     result.MouseFound = true;
+    result.Notices = AJob.Notices;
     // Writes are fire-and-forget for the mouse, but the caller learns about
     // any the transport could not deliver.
     const auto sent = [&result](std::uint32_t code) {
         if (code != hid_error::kSuccess)
             ++result.FailedTransfers;
     };
-    sent(SetApplyState(FHid, kApplyStarting));
+    sent(SetApplyState(AHid, kApplyStarting));
     Tell(AHooks, TApplyStep::Started);
 
     const double now =
         AHooks.Clock ? AHooks.Clock() : LocalDayCount(std::chrono::system_clock::now());
-    sent(WriteTimestamp(FHid, TimestampBytes(now), kTimestampAddress));
+    sent(WriteTimestamp(AHid, TimestampBytes(now), kTimestampAddress));
     Tell(AHooks, TApplyStep::TimestampWritten);
 
     // The level the user last chose on the mouse becomes the profile's; when
     // the mouse cannot say, the profile starts again from the first level.
     std::uint8_t level = 0;
-    result.CPIIndexRead = ReadCurrentCPIIndex(FHid, level) == hid_error::kSuccess;
-    FDM.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = result.CPIIndexRead ? level : 0;
-    FDM.SaveBackToCurrentProfileInfo();
-    result.Saved &= FDM.SaveCurrentProfileInfoToRegistry();
+    result.CPIIndexRead = ReadCurrentCPIIndex(AHid, level) == hid_error::kSuccess;
+    result.CPIIndex = result.CPIIndexRead ? level : 0;
+    if (AJob.ProfileIndex >= 0 && AJob.ProfileIndex < kSlotCount)
+        (*AJob.Slots)[static_cast<std::size_t>(AJob.ProfileIndex)].ConfigInfo.CurrentCPIIndex =
+            result.CPIIndex;
     Tell(AHooks, TApplyStep::CPIIndexRead);
 
-    TEncodingNotices rateNotices;
-    sent(WriteDeviceByte(FHid, ReportRateCode(FDM.FCurrentProfileInfo, &rateNotices),
-                         kReportRateAddress));
-    AddNotices(result.Notices, -1, rateNotices);
+    sent(WriteDeviceByte(AHid, AJob.ReportRateCode, kReportRateAddress));
     Tell(AHooks, TApplyStep::ReportRateWritten);
 
-    auto stored = std::make_unique<TMouseProfileInfo>();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        FDM.ReadProfileInfo(*stored, slot);
-        const TSlotWriteResult written = WriteProfileToSlot(FHid, *stored, slot, AHooks.Steps);
+        const TSlotWriteResult written = WriteProfileToSlot(
+            AHid, (*AJob.Slots)[static_cast<std::size_t>(slot)], slot, AHooks.Steps);
         AddNotices(result.Notices, slot, written.Notices);
         result.FailedTransfers += written.FailedWrites;
         AHooks.Steps.Process();
         Tell(AHooks, slot == 0 ? TApplyStep::Slot0Written : TApplyStep::Slot1Written);
     }
 
-    sent(WriteDeviceByte(FHid, static_cast<std::uint8_t>(FDM.ProfileIndex()),
-                         kActiveProfileAddress));
+    sent(WriteDeviceByte(AHid, static_cast<std::uint8_t>(AJob.ProfileIndex), kActiveProfileAddress));
     AHooks.Steps.Process();
     Tell(AHooks, TApplyStep::ActiveProfileWritten);
 
-    sent(SetApplyState(FHid, kApplyFinished));
+    sent(SetApplyState(AHid, kApplyFinished));
     AHooks.Steps.Process();
     Tell(AHooks, TApplyStep::Ended);
 
-    if (FState.ReportRateChanged) {
-        FState.ProfileNotice[0] = kNoticeReportRateChanged; // the game byte stays
-    } else {
-        FState.ProfileNotice = {kNoticeFlag, 0};
-    }
-    FState.ReportRateChanged = false;
-    sent(NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]));
+    sent(NotifyProfileChange(AHid, AJob.ProfileNotice[0], AJob.ProfileNotice[1]));
     Tell(AHooks, TApplyStep::ProfileNoticeSent);
 
     AHooks.Steps.Process();
     AHooks.Steps.Pause(kCompanionPause);
-    FCompanion.Send({kMsgProfileActivated, FState.ProfileNotice[0],
-                     static_cast<std::int64_t>(FDM.ProfileIndex())});
-    Tell(AHooks, TApplyStep::CompanionTold);
-
-    result.Written = result.FailedTransfers == 0;
     return result;
 }
 
-TSwitchResult TApplyService::SwitchProfile(int AProfileGroupIndex,
-                                           const std::function<void()>& AReflect) {
+TApplyJob TApplyService::BeginApply(const TApplyHooks& AHooks, bool& ASaved) {
+    ASaved = SaveAllForApply(FDM);
+    Tell(AHooks, TApplyStep::Saved);
+    if (AHooks.HandSystemMouseSettings) {
+        AHooks.HandSystemMouseSettings(FState.SystemMouseSettings);
+        Tell(AHooks, TApplyStep::SystemSettingsHanded);
+    }
+    return PrepareApplyJob(FDM, FState);
+}
+
+void TApplyService::FinishApply(const TApplyJob& AJob, const TApplyJobResult& AResult,
+                                const TApplyHooks& AHooks, TApplyResult& AApply,
+                                bool AReportRatePickedSince) {
+    AApply.MouseFound = AResult.MouseFound;
+    AApply.FailedTransfers = AResult.FailedTransfers;
+    AApply.CPIIndexRead = AResult.CPIIndexRead;
+    AApply.Notices = AResult.Notices;
+    if (!AResult.MouseFound)
+        return;
+    // The mouse's level goes into the profile the Apply was made for; after a
+    // switch in the meantime the slot on the mouse has it already.
+    if (FDM.ProfileIndex() == AJob.ProfileIndex) {
+        FDM.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = AResult.CPIIndex;
+        FDM.SaveBackToCurrentProfileInfo();
+        AApply.Saved &= FDM.SaveCurrentProfileInfoToRegistry();
+    }
+    FState.ProfileNotice = AJob.ProfileNotice;
+    FState.ReportRateChanged = AReportRatePickedSince;
+    FCompanion.Send({kMsgProfileActivated, AJob.ProfileNotice[0],
+                     static_cast<std::int64_t>(AJob.ProfileIndex)});
+    Tell(AHooks, TApplyStep::CompanionTold);
+    AApply.Written = AResult.FailedTransfers == 0;
+}
+
+TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
+    TApplyResult result;
+    TApplyJob job = BeginApply(AHooks, result.Saved);
+    const TApplyJobResult answer = RunApplyJob(FHid, job, AHooks);
+    FinishApply(job, answer, AHooks, result);
+    return result;
+}
+
+bool SendProfileSwitch(TuiHIDData& AHid, int AProfileGroupIndex,
+                       const std::array<std::uint8_t, 2>& ANotice) {
+    const auto slot = static_cast<std::uint8_t>(AProfileGroupIndex);
+    const std::uint32_t written = WriteDeviceByte(AHid, slot, kActiveProfileAddress);
+    const std::uint32_t noticed = NotifyProfileChange(AHid, ANotice[0], ANotice[1]);
+    return written == hid_error::kSuccess && noticed == hid_error::kSuccess;
+}
+
+TSwitchResult TApplyService::BeginSwitch(int AProfileGroupIndex,
+                                         const std::function<void()>& AReflect) {
     TSwitchResult result;
     if (!FDM.SwitchToProfileGroup(AProfileGroupIndex))
         return result;
@@ -157,16 +202,23 @@ TSwitchResult TApplyService::SwitchProfile(int AProfileGroupIndex,
     FState.SystemMouseSettings = SystemMouseSettingsOf(FDM.FCurrentProfileInfo);
     if (AReflect)
         AReflect();
-
-    const auto slot = static_cast<std::uint8_t>(AProfileGroupIndex);
-    const std::uint32_t written = WriteDeviceByte(FHid, slot, kActiveProfileAddress);
     FState.ProfileNotice = {kNoticeFlag,
                             static_cast<std::uint8_t>(FDM.FAllProfileSettingInfo.CurrentGame)};
-    const std::uint32_t noticed =
-        NotifyProfileChange(FHid, FState.ProfileNotice[0], FState.ProfileNotice[1]);
-    result.MouseTookIt = written == hid_error::kSuccess && noticed == hid_error::kSuccess;
-    result.ProfileIDStored = StoreProfileIndex(FRegistry, AProfileGroupIndex);
+    return result;
+}
+
+void TApplyService::FinishSwitch(int AProfileGroupIndex, TSwitchResult& AResult) {
+    AResult.ProfileIDStored = StoreProfileIndex(FRegistry, AProfileGroupIndex);
     FCompanion.Send({kMsgProfileActivated, kNoticeFlag, AProfileGroupIndex});
+}
+
+TSwitchResult TApplyService::SwitchProfile(int AProfileGroupIndex,
+                                           const std::function<void()>& AReflect) {
+    TSwitchResult result = BeginSwitch(AProfileGroupIndex, AReflect);
+    if (!result.Switched)
+        return result;
+    result.MouseTookIt = SendProfileSwitch(FHid, AProfileGroupIndex, FState.ProfileNotice);
+    FinishSwitch(AProfileGroupIndex, result);
     return result;
 }
 

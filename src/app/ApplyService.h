@@ -111,6 +111,43 @@ struct TSwitchResult {
 // registry, and the profile set. True when every one was stored.
 bool SaveAllForApply(TDM& ADM);
 
+// The device part of an Apply, copied out of the data module once the saves
+// are done, so that it can be written to the mouse on another thread while
+// the window goes on (and while the user edits the working copy).
+struct TApplyJob {
+    // Stored profiles 0 and 1, for the two on-board slots.
+    std::unique_ptr<std::array<TMouseProfileInfo, device_memory::kSlotCount>> Slots;
+    int ProfileIndex = 0; // the stored profile being edited
+    std::uint8_t ReportRateCode = 0;
+    std::vector<TApplyNotice> Notices; // of the report rate
+    // The profile notice this Apply sends: flag, then game.
+    std::array<std::uint8_t, 2> ProfileNotice{};
+};
+
+// What the mouse answered to an Apply job.
+struct TApplyJobResult {
+    bool MouseFound = false;
+    int FailedTransfers = 0;
+    bool CPIIndexRead = false;
+    std::uint8_t CPIIndex = 0; // the level the mouse is on; 0 when it could not say
+    std::vector<TApplyNotice> Notices;
+};
+
+// The job for an Apply whose saves have been made.
+TApplyJob PrepareApplyJob(const TDM& ADM, const TApplyWindowState& AState);
+
+// The mouse's part of an Apply, touching nothing but the transport and the
+// job: presence, apply state, time stamp, CPI level, report rate, both slots,
+// active profile, apply end, profile notice, and the pause before the
+// companion is told. Safe to run on a worker thread; the hooks are called
+// there too.
+TApplyJobResult RunApplyJob(TuiHIDData& AHid, TApplyJob& AJob, const TApplyHooks& AHooks);
+
+// The mouse's part of a profile switch: the active slot byte, then the
+// profile notice. True when the mouse took both. Safe on a worker thread.
+bool SendProfileSwitch(TuiHIDData& AHid, int AProfileGroupIndex,
+                       const std::array<std::uint8_t, 2>& ANotice);
+
 class TApplyService {
 public:
     // Every reference must outlive the service.
@@ -121,11 +158,26 @@ public:
     // whole write sequence ending with the profile notice and message 7035.
     TApplyResult ApplySettings(const TApplyHooks& AHooks);
 
+    // The window's Apply in three parts, so that RunApplyJob can run on a
+    // worker: the saves and the desktop settings, then (after the job) what
+    // the mouse's answer changes in the profile and the flags, and message
+    // 7035. `AReportRatePickedSince` tells that the user picked a report rate
+    // while the job ran, which keeps ReportRateChanged set for the next Apply.
+    TApplyJob BeginApply(const TApplyHooks& AHooks, bool& ASaved);
+    void FinishApply(const TApplyJob& AJob, const TApplyJobResult& AResult, const TApplyHooks& AHooks,
+                     TApplyResult& AApply, bool AReportRatePickedSince = false);
+
     // Makes slot AProfileGroupIndex current: the data module's switch and
     // saves, then `AReflect` (the window shows the new profile), then the
     // active slot byte and profile notice to the mouse (without a presence
     // check), "ProfileID", and message 7035.
     TSwitchResult SwitchProfile(int AProfileGroupIndex, const std::function<void()>& AReflect = {});
+
+    // The switch in two parts around SendProfileSwitch, for a window whose
+    // device work runs on a worker: the data module's part (with the notice
+    // to send left in the window state), and "ProfileID" with message 7035.
+    TSwitchResult BeginSwitch(int AProfileGroupIndex, const std::function<void()>& AReflect);
+    void FinishSwitch(int AProfileGroupIndex, TSwitchResult& AResult);
 
     // Sent at once, without a presence check.
     void PreviewLight(const TLEDCONFIG& ALight);

@@ -269,6 +269,13 @@ bool TDM::ReadProfileInfo(TMouseProfileInfo& AProfileInfo, int AProfileIndex) co
     return true;
 }
 
+bool TDM::WriteProfileInfo(const TMouseProfileInfo& AProfileInfo, int AProfileIndex) {
+    if (AProfileIndex < 0 || AProfileIndex >= kStoredProfileCount)
+        return false;
+    WriteRecord(*FProfileGroup[static_cast<std::size_t>(AProfileIndex)], AProfileInfo);
+    return true;
+}
+
 bool TDM::TakeProfileImage(std::span<const std::uint8_t> AImage) {
     if (AImage.size() < kMouseProfileInfoSize)
         return false;

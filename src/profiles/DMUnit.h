@@ -135,6 +135,9 @@ public:
 
     // False outside 0 to 4; otherwise copies that store's image.
     bool ReadProfileInfo(TMouseProfileInfo& AProfileInfo, int AProfileIndex) const;
+    // False outside 0 to 4; otherwise AProfileInfo becomes that store's
+    // record (memory only). The working copy is not touched.
+    bool WriteProfileInfo(const TMouseProfileInfo& AProfileInfo, int AProfileIndex);
     // The current store takes the file when it holds at least a whole profile
     // (cut to the record's size); the working copy becomes the store's image
     // in every case. False when the file was not taken.

@@ -90,11 +90,14 @@ void ApplySkin(QApplication& application) {
     application.setStyleSheet(StyleSheet());
 }
 
-void SetSkinRole(QWidget& widget, const QString& role) {
-    widget.setProperty("role", role);
+void SetSkinProperty(QWidget& widget, const char* name, const QVariant& value) {
+    widget.setProperty(name, value);
     widget.style()->unpolish(&widget);
     widget.style()->polish(&widget);
+    widget.updateGeometry();
     widget.update();
 }
+
+void SetSkinRole(QWidget& widget, const QString& role) { SetSkinProperty(widget, "role", role); }
 
 } // namespace qv::gui

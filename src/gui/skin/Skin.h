@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QApplication;
 class QWidget;
@@ -21,5 +22,7 @@ QString SkinFontFamily();
 // Gives a widget one of the style sheet's roles ("tab", "bottom", "heading",
 // ...) and restyles it, so that a role may also change after it is shown.
 void SetSkinRole(QWidget& widget, const QString& role);
+// Sets another property the style sheet selects on, and restyles the widget.
+void SetSkinProperty(QWidget& widget, const char* name, const QVariant& value);
 
 } // namespace qv::gui

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders every page of the window in each language, the message dialog and
+# the window during an Apply into build/screenshots/, on the offscreen
+# platform with the virtual mouse. Nothing of the user's is read or written.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF >/dev/null
+cmake --build build --target quorvane-screenshots ui_local
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+mkdir -p "$sandbox/home" "$sandbox/config" "$sandbox/runtime"
+chmod 700 "$sandbox/runtime"
+rm -rf build/screenshots
+HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_RUNTIME_DIR="$sandbox/runtime" \
+  QT_QPA_PLATFORM=offscreen QUORVANE_DEVICE=emulator \
+  build/bin/quorvane-screenshots build/screenshots
+echo "screenshots: $(ls build/screenshots | wc -l) files in build/screenshots/"

@@ -1,0 +1,91 @@
+#include "gui/session/WindowSession.h"
+
+#include "app/DeviceBackend.h"
+#include "app/OtherConfig.h"
+#include "app/ProgramPaths.h"
+#include "device/SystemMouseWorker.h"
+#include "platform/devnotify/DeviceMonitor.h"
+#include "platform/locale/Locale.h"
+#include "platform/shell/Folders.h"
+#include "profiles/DayCount.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+
+#include <thread>
+
+namespace qv::gui {
+namespace {
+
+// Qt's own translations for the interface languages that Debian ships.
+QString QtLocaleOf(const std::string& AShortID) {
+    if (AShortID == "0804")
+        return QStringLiteral("zh_CN");
+    if (AShortID == "0404")
+        return QStringLiteral("zh_TW");
+    if (AShortID == "0419")
+        return QStringLiteral("ru");
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptions,
+                                                     std::string& AError) {
+    std::unique_ptr<WindowSession> s(new WindowSession);
+    s->FOptions = std::move(AOptions);
+    const std::filesystem::path& folder = s->FOptions.ProgramFolder;
+    s->FPlatform = MakeHidPlatform(s->FOptions.Device, AError);
+    if (!s->FPlatform)
+        return nullptr;
+    s->FRegistry =
+        s->FOptions.RegistryStore ? std::move(s->FOptions.RegistryStore) : CreateRegistry();
+    s->FLanguage = std::make_unique<TuiLanguage>(CreateSystemLocale(), TranslationFilePath(folder));
+    const std::filesystem::path configIni = ConfigIniPath(folder);
+    s->FDM = std::make_unique<TDM>(
+        TDMDependencies{*s->FRegistry, DocumentsFolder(), s->FLanguage->GetOSDefaultLang(),
+                        [] { return LocalDayCount(std::chrono::system_clock::now()); },
+                        [configIni] { return ReadOtherConfig(configIni); }});
+    s->FHid =
+        std::make_unique<TuiHIDData>(*s->FPlatform, ConfiguredHidDeviceList(configIni.string()));
+    if (s->FOptions.TouchDesktop)
+        s->FDesktop = std::shared_ptr<SystemMouseSettings>(CreateDesktopMouseSettings());
+    s->FWorker = std::make_unique<DeviceWorker>(*s->FHid);
+    s->FEffects = std::make_unique<WindowEffects>(*s->FWorker, s->FDesktop);
+
+    WindowSession* session = s.get();
+    std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
+    s->FWindow = std::make_unique<MainWindow>(
+        MainWindowParts{*s->FDM, *s->FLanguage, *s->FRegistry, s->FCompanion, *s->FEffects,
+                        *s->FWorker, *s->FHid, folder,
+                        [desktop](const TSystemMouseSettings& settings) {
+                            if (desktop)
+                                HandSystemMouseSettingsToWorker(desktop, settings);
+                        },
+                        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+                        [session](const std::string& id) { session->FollowLanguage(id); }});
+
+    s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
+                                                                         : nullptr);
+    MainWindow* window = s->FWindow.get();
+    s->FEvents->OnArrival = [window] { window->Rules().DeviceArrival(); };
+    return s;
+}
+
+WindowSession::~WindowSession() {
+    // Device work still queued finishes before anything it uses goes away.
+    FWorker.reset();
+    FEvents.reset();
+    FWindow.reset();
+    SetActiveTranslationList(std::nullopt);
+}
+
+void WindowSession::FollowLanguage(const std::string& AShortID) {
+    QCoreApplication::removeTranslator(&FQtTranslator);
+    const QString locale = QtLocaleOf(AShortID);
+    if (!locale.isEmpty() && FQtTranslator.load(QStringLiteral("qtbase_") + locale,
+                                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&FQtTranslator);
+}
+
+} // namespace qv::gui

@@ -1,0 +1,92 @@
+// The profile buttons, Restore, Reset All, Load File, Save As, and the
+// companion monitor's profile and macro messages.
+#include "ui/MainWindowRules.h"
+
+#include "localisation/Translate.h"
+#include "profiles/FunctionTable.h"
+#include "ui/MainWindowTexts.h"
+
+namespace qv {
+
+void TMainWindowRules::BtnProfileClick(int AProfileGroupIndex) {
+    auto result = std::make_shared<TSwitchResult>(FApply.BeginSwitch(AProfileGroupIndex, [this] {
+        LoadSettingsCopies();
+        ReflectProfile();
+    }));
+    if (!result->Switched)
+        return;
+    const std::array<std::uint8_t, 2> notice = FShared.Apply.ProfileNotice;
+    D.Device.Post(
+        [result, AProfileGroupIndex, notice](TuiHIDData& hid) {
+            result->MouseTookIt = SendProfileSwitch(hid, AProfileGroupIndex, notice);
+        },
+        [this, result, AProfileGroupIndex] { FApply.FinishSwitch(AProfileGroupIndex, *result); });
+    D.Host.Refresh();
+}
+
+void TMainWindowRules::SelectProfile(std::uint64_t AWParam) {
+    BtnProfileClick(AWParam == 0 ? 0 : 1);
+}
+
+void TMainWindowRules::BtnRestorMouseUp() {
+    // This question is shown as it stands, untranslated.
+    if (D.Host.ShowDialog(std::string(texts::kWarning), std::string(texts::kRestoreQuestion)) !=
+        kDialogOK)
+        return;
+    D.DM.RestoreCurrentProfileInfoToDefault();
+    ReflectProfile();
+    FShared.SettingsChanged = true;
+    D.Host.Refresh();
+}
+
+void TMainWindowRules::BTNRESTOREALLClick() {
+    if (D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kResetAllQuestion)) !=
+        kDialogOK)
+        return;
+    D.DM.RestoreAllProfileInfoToDefault();
+    BtnProfileClick(0);
+    FShared.SettingsChanged = true;
+    D.Host.Refresh();
+}
+
+void TMainWindowRules::BtnLoadMouseUp() {
+    const TImportResult result =
+        D.DM.ImportProfileFile(FProfilePath, [this](const TFileDialogRequest& request) {
+            return D.Host.ChooseFile(request);
+        });
+    if (result.Result == kImportRefused) {
+        D.Host.ShowDialog(Translate(texts::kWarning), result.Warning);
+    } else if (result.Result == kImportDone) {
+        ReflectProfile();
+        D.Host.Refresh();
+    }
+}
+
+void TMainWindowRules::BtnSaveMouseUp() {
+    D.DM.ExportProfileFile(
+        FProfilePath,
+        [this](const TFileDialogRequest& request) { return D.Host.ChooseFile(request); },
+        [this](const std::string& text) { D.Host.ShowPlainMessage(text); });
+}
+
+void TMainWindowRules::TakeRecordedMacro() {
+    D.DM.LoadRecordMacroInfoFromRegistry();
+    const TMACROKEYINFO& recorded = D.DM.FRecordMacroInfo;
+    TMOUSECONFIGINFO& config = D.DM.FCurrentProfileInfo.ConfigInfo;
+    for (int button = 0; button < 10; ++button) {
+        TBUTTONFUNCINFO& entry = config.ButtonFuncInfo[button];
+        const bool macroPlay = entry.FunctionIndex == kFunctionIndexMacroPlay;
+        const bool firstMacro =
+            entry.FunctionIndex == kFunctionIndexMacro && entry.MacroKeyInfo.nMacroIndex == 0;
+        if (!macroPlay && !firstMacro)
+            continue;
+        entry.MacroKeyInfo = recorded;
+        entry.FunctionType = kFunctionTypeMacro;
+        entry.MacroKeyInfo.nMacroIndex = 0;
+        entry.MenuID = 0;
+    }
+    D.DM.FCurrentProfileInfo.MacroKeyInfoList.MacroInfos[0] = recorded;
+    D.DM.SaveBackToCurrentProfileInfo();
+}
+
+} // namespace qv

@@ -1,0 +1,21 @@
+// The main window's messages, in English; each passes through the
+// translation look-up where the window translates it.
+#pragma once
+
+#include <string_view>
+
+namespace qv::texts {
+
+inline constexpr std::string_view kWarning = "Warning";
+inline constexpr std::string_view kMouseAbsent =
+    "Please connect your mouse device before apply new settings!";
+inline constexpr std::string_view kSaveQuestion =
+    "The settings was changed, save the current setting anyway?";
+// Shown untranslated, title included.
+inline constexpr std::string_view kRestoreQuestion =
+    "Are you sure you want to reset this profile ?";
+// Two blanks before the question mark.
+inline constexpr std::string_view kResetAllQuestion =
+    "Are you sure you want to reset all Profiles back to factory settings  ?";
+
+} // namespace qv::texts

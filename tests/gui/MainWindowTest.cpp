@@ -1,0 +1,160 @@
+// The window's wiring: clicks reach the rules, and the rules' state reaches
+// the widgets. The real window on the offscreen platform, with the virtual
+// mouse behind the device worker.
+#include "gui/main/MainWindow.h"
+#include "OffscreenApplication.h"
+#include "TempDir.h"
+#include "emulator/VirtualMousePlatform.h"
+#include "gui/session/WindowSession.h"
+#include "gui/skin/Skin.h"
+#include "platform/registry/MemoryRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qv::gui {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ApplySkin(test::OffscreenApplication());
+        WindowSessionOptions options;
+        options.Device = "emulator";
+        options.ProgramFolder = QUORVANE_BIN_DIR;
+        options.RegistryStore = std::make_unique<MemoryRegistry>();
+        options.TouchDesktop = false;
+        options.WatchDevices = false;
+        std::string error;
+        session_ = WindowSession::Create(std::move(options), error);
+        ASSERT_TRUE(session_) << error;
+        Window().show();
+        Rules().DeviceArrival();
+    }
+    void TearDown() override { session_.reset(); }
+
+    MainWindow& Window() { return session_->Window(); }
+    TMainWindowRules& Rules() { return Window().Rules(); }
+    TMOUSECONFIGINFO& Config() { return session_->DM().FCurrentProfileInfo.ConfigInfo; }
+    VirtualMouse& Mouse() {
+        return static_cast<VirtualMousePlatform&>(session_->Platform()).Mouse();
+    }
+    template <typename W> W* Find(const char* name) {
+        W* widget = Window().findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    // Lets the device worker finish and its completions arrive.
+    void Settle() {
+        session_->Worker().Drain();
+        QApplication::processEvents();
+    }
+    // Answers the next modal dialog by clicking the named button.
+    void AnswerDialogWith(const char* button) {
+        QTimer::singleShot(0, [button] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+    }
+
+    std::unique_ptr<WindowSession> session_;
+};
+
+TEST_F(MainWindowTest, TabsShowTheirPages) {
+    const std::pair<const char*, int> tabs[] = {
+        {"BtnCPI", 1}, {"BtnColor", 2}, {"BtnUpdate", 3}, {"BtnMainConfig", 0}};
+    for (const auto& [tab, page] : tabs) {
+        Click(tab);
+        EXPECT_EQ(Find<QStackedWidget>("TabControlMain")->currentIndex(), page) << tab;
+        EXPECT_TRUE(Find<QPushButton>(tab)->isChecked());
+    }
+}
+
+TEST_F(MainWindowTest, TracksAndLevelButtonsEditTheProfile) {
+    Find<QSlider>("TrackPointSpeed")->setValue(14);
+    EXPECT_EQ(Config().PointerSpeed, 14);
+    EXPECT_TRUE(Rules().Shared().SettingsChanged);
+
+    Find<QSlider>("TrackCPI2X")->setValue(1234); // snaps to the step
+    EXPECT_EQ(Config().CPIState[1].CPIX, 1250);
+    EXPECT_EQ(Find<QSlider>("TrackCPI2Y")->value(), 1250); // linked at the factory
+    Click("BtnCPI3");
+    EXPECT_EQ(Config().CPIState[2].Enabled, 0);
+    EXPECT_FALSE(Find<QSlider>("TrackCPI3X")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnCPI3")->isChecked());
+}
+
+TEST_F(MainWindowTest, ASwatchLightsTheMouseAtOnce) {
+    Click("Rectangle37");
+    Settle();
+    const auto preview = Mouse().LightPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ((*preview)[0], 0x01);
+    EXPECT_EQ((*preview)[1], 0xFF);
+    EXPECT_EQ((*preview)[2], 0xFF);
+}
+
+TEST_F(MainWindowTest, ApplyShowsProgressAndWritesTheMouse) {
+    Click("BtnApply");
+    EXPECT_FALSE(Find<QPushButton>("BtnApply")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnOK")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>("ProgressBarTime")->isVisible(), 5000);
+    Settle();
+    EXPECT_EQ(Mouse().ApplyState(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!Find<QProgressBar>("ProgressBarTime")->isVisible(), 5000);
+    EXPECT_TRUE(Find<QPushButton>("BtnApply")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CancelWithChangesAsksAndCloses) {
+    Find<QSlider>("TrackScrollSpeed")->setValue(7);
+    AnswerDialogWith("BTNCANCEL");
+    Click("BtnCancel");
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(MainWindowTest, TheDialogAnswersOneOnlyForOK) {
+    const std::pair<std::function<void(QDialog*)>, int> ways[] = {
+        {[](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("BTNOK"), Qt::LeftButton); },
+         1},
+        {[](QDialog* d) {
+             QTest::mouseClick(d->findChild<QPushButton*>("BTNCANCEL"), Qt::LeftButton);
+         },
+         2},
+        {[](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, 2},
+        {[](QDialog* d) { d->close(); }, 2},
+    };
+    for (const auto& [answer, expected] : ways) {
+        QTimer::singleShot(
+            0, [answer] { answer(qobject_cast<QDialog*>(QApplication::activeModalWidget())); });
+        EXPECT_EQ(Window().ShowDialog("Warning", "Text"), expected);
+    }
+}
+
+TEST_F(MainWindowTest, TheLanguageBoxRetranslatesTheWindow) {
+    QComboBox* box = Find<QComboBox>("PopBoxLanguage");
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_EQ(box->itemText(3), QString::fromUtf8("P\u0443\u0441\u0441\u043a\u0438\u0439"));
+    box->activated(3);
+    EXPECT_EQ(Find<QPushButton>("BtnApply")->text(),
+              QString::fromUtf8("\u041f\u0440\u0438\u043c\u0435\u043d\u0438\u0442\u044c"));
+    EXPECT_EQ(Find<QPushButton>("BtnApply")->property("fontPoints").toString(), "9");
+    box->activated(0);
+    EXPECT_EQ(Find<QPushButton>("BtnApply")->text(), "Apply");
+}
+
+} // namespace
+} // namespace qv::gui

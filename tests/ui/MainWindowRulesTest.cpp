@@ -1,0 +1,257 @@
+// The main window's frame: start-up, Apply and its progress display, OK,
+// Cancel, profiles, Restore, Reset All, Load File, languages and the
+// companion's messages.
+#include "WindowTestKit.h"
+#include "localisation/Translate.h"
+#include "profiles/FunctionTable.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace qv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::WindowFixture;
+
+const std::string kAbsentDialog =
+    "Warning|Please connect your mouse device before apply new settings!";
+const std::string kSaveDialog =
+    "Warning|The settings was changed, save the current setting anyway?";
+
+class MainWindowRulesTest : public ::testing::Test, protected WindowFixture {
+protected:
+    void SetUp() override {
+        rules.InitialiseWindow();
+        rules.DeviceArrival();
+    }
+    const TMainWindowControls& Controls() { return rules.Controls(); }
+    // Progress values after each tick until the bar hides, with the time of each.
+    std::vector<std::pair<int, std::chrono::milliseconds>> ProgressTrace() {
+        std::vector<std::pair<int, std::chrono::milliseconds>> trace;
+        const auto start = clock.Now();
+        while (Controls().ProgressVisible && trace.size() < 20) {
+            const int before = Controls().ProgressValue;
+            while (Controls().ProgressValue == before && Controls().ProgressVisible)
+                clock.Advance(10ms);
+            trace.emplace_back(Controls().ProgressVisible ? Controls().ProgressValue : -1,
+                               clock.Now() - start);
+        }
+        return trace;
+    }
+};
+
+TEST_F(MainWindowRulesTest, StartsOnTheMainPageWithNothingChanged) {
+    EXPECT_EQ(Controls().Page, 0);
+    EXPECT_FALSE(rules.Shared().SettingsChanged);
+    EXPECT_EQ(Controls().LanguageItems.size(), 4u);
+    EXPECT_EQ(Controls().LanguageItems[3], std::string(kRussianBoxName));
+    EXPECT_EQ(Controls().LanguageItem, 0);
+    EXPECT_EQ(Controls().ButtonFontSize, 11);
+    EXPECT_FALSE(rules.ProfilePath().empty());
+}
+
+TEST_F(MainWindowRulesTest, CancelAsksOnlyAfterUnappliedEdits) {
+    rules.BtnCancelClick();
+    EXPECT_TRUE(host.Dialogs.empty());
+    EXPECT_EQ(host.Closed, 1);
+
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 15);
+    rules.BtnApplyClick();
+    queue.RunAll();
+    EXPECT_FALSE(rules.Shared().SettingsChanged);
+    rules.BtnCancelClick();
+    EXPECT_TRUE(host.Dialogs.empty());
+
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 16);
+    host.Answers = {kDialogOK};
+    rules.BtnCancelClick();
+    EXPECT_EQ(host.Dialogs, (std::vector<std::string>{kSaveDialog}));
+    EXPECT_EQ(host.Closed, 3);
+    EXPECT_EQ(Stored(0)->ConfigInfo.PointerSpeed, 16);
+}
+
+TEST_F(MainWindowRulesTest, ApplyWritesTheMouseAndTellsTheCompanion) {
+    rules.BtnApplyClick();
+    EXPECT_FALSE(Controls().ApplyEnabled); // only the button that started it
+    EXPECT_TRUE(Controls().OKEnabled);
+    EXPECT_EQ(handed.size(), 1u);
+    queue.RunAll();
+    EXPECT_TRUE(Controls().ApplyEnabled);
+    EXPECT_EQ(Mouse().ApplyState(), 1);
+    ASSERT_EQ(companion.Messages.size(), 1u);
+    EXPECT_EQ(companion.Messages[0].Message, kMsgProfileActivated);
+    EXPECT_EQ(companion.Messages[0].WParam, 1u);
+    EXPECT_TRUE(host.Dialogs.empty());
+}
+
+TEST_F(MainWindowRulesTest, ApplyWithoutTheMouseSavesAndWarns) {
+    VirtualMouseFaults absent;
+    absent.Absent = true;
+    Mouse().SetFaults(absent);
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 4);
+    rules.BtnOKClick();
+    queue.RunAll();
+    EXPECT_EQ(host.Dialogs, (std::vector<std::string>{kAbsentDialog}));
+    EXPECT_EQ(Stored(0)->ConfigInfo.PointerSpeed, 4);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_FALSE(rules.Shared().SettingsChanged);
+    EXPECT_FALSE(Controls().ProgressVisible);
+    clock.Advance(5s); // OK after a failed Apply leaves the window open
+    EXPECT_EQ(host.Closed, 0);
+    EXPECT_TRUE(companion.Messages.empty());
+}
+
+TEST_F(MainWindowRulesTest, ProgressRunsFromFiftyFirstAndFromZeroAfterwards) {
+    using Trace = std::vector<std::pair<int, std::chrono::milliseconds>>;
+    rules.BtnApplyClick();
+    queue.RunAll();
+    EXPECT_EQ(
+        ProgressTrace(),
+        (Trace{{60, 100ms}, {70, 200ms}, {80, 300ms}, {90, 400ms}, {91, 500ms}, {-1, 1500ms}}));
+    EXPECT_EQ(Controls().ProgressValue, 0);
+
+    rules.Performance().ReportRatePicked(3);
+    rules.BtnApplyClick();
+    queue.RunAll();
+    const Trace slow = ProgressTrace();
+    ASSERT_EQ(slow.size(), 11u);
+    EXPECT_EQ(slow.front(), std::make_pair(10, 200ms));
+    EXPECT_EQ(slow[8], std::make_pair(90, 1800ms));
+    EXPECT_EQ(slow[9], std::make_pair(91, 2000ms));
+    EXPECT_EQ(slow[10], std::make_pair(-1, 3000ms));
+    // After a report-rate change the companion is told with flag 0.
+    EXPECT_EQ(companion.Messages.back().WParam, 0u);
+    EXPECT_FALSE(rules.Shared().Apply.ReportRateChanged);
+}
+
+TEST_F(MainWindowRulesTest, OKClosesOnceTheProgressHasFinished) {
+    rules.BtnOKClick();
+    queue.RunAll();
+    clock.Advance(1000ms);
+    EXPECT_EQ(host.Closed, 0);
+    clock.Advance(1000ms);
+    EXPECT_EQ(host.Closed, 1);
+}
+
+TEST_F(MainWindowRulesTest, AnApplyNeverStartsHalfwayThroughAnother) {
+    rules.BtnApplyClick();
+    rules.BtnOKClick(); // follows the running one
+    rules.BtnProfileClick(1);
+    EXPECT_EQ(queue.Pending(), 2u); // the Apply and the switch's writes; OK waits
+    queue.RunOne();
+    EXPECT_TRUE(rules.ApplyRunning()); // OK's Apply has started behind it
+    queue.RunAll();
+    EXPECT_FALSE(rules.ApplyRunning());
+    EXPECT_EQ(Mouse().Memory()[64], 1); // the switch, then OK's Apply, both in order
+    EXPECT_EQ(companion.Messages.size(), 3u);
+}
+
+TEST_F(MainWindowRulesTest, SelectProfileMessage) {
+    const struct {
+        std::uint64_t wparam;
+        int profile;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        rules.SelectProfile(c.wparam);
+        queue.RunAll();
+        EXPECT_EQ(dm->ProfileGroupIndex(), c.profile) << c.wparam;
+        EXPECT_EQ(Controls().ProfileButton, c.profile);
+        EXPECT_EQ(Mouse().Memory()[64], c.profile);
+        EXPECT_EQ(companion.Messages.back().LParam, c.profile);
+    }
+}
+
+TEST_F(MainWindowRulesTest, CloseMessageEndsWithoutTheQuestion) {
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 3);
+    rules.CloseConfiguration();
+    EXPECT_TRUE(host.Dialogs.empty());
+    EXPECT_EQ(host.Closed, 1);
+}
+
+TEST_F(MainWindowRulesTest, ChoosingTheSameLanguageAgainIsAWholeChange) {
+    rules.PopBoxLanguageChange(0);
+    EXPECT_TRUE(rules.Shared().SettingsChanged);
+    ASSERT_EQ(companion.Messages.size(), 1u);
+    EXPECT_EQ(companion.Messages[0].Message, kMsgLanguageChanged);
+    EXPECT_EQ(companion.Messages[0].WParam, 0u);
+    EXPECT_EQ(Controls().MenuFontFamily, "Verdana");
+
+    rules.PopBoxLanguageChange(3);
+    EXPECT_EQ(language.Lang(), "0419");
+    EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentLanguage, 3);
+    EXPECT_EQ(Controls().ButtonFontSize, 9);
+    EXPECT_EQ(Controls().AssignmentFontSize, 10);
+    EXPECT_NE(Controls().Title, "Mouse Config");
+    rules.PopBoxLanguageChange(0);
+}
+
+TEST_F(MainWindowRulesTest, RestoreAndResetAllAnsweredCancelChangeNothing) {
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 2);
+    rules.BtnRestorMouseUp();
+    rules.BTNRESTOREALLClick();
+    EXPECT_EQ(host.Dialogs.size(), 2u);
+    EXPECT_EQ(host.Dialogs[0], "Warning|Are you sure you want to reset this profile ?");
+    EXPECT_EQ(Config().PointerSpeed, 2);
+    EXPECT_EQ(queue.Pending(), 0u);
+
+    host.Answers = {kDialogOK};
+    rules.BtnRestorMouseUp();
+    EXPECT_EQ(Config().PointerSpeed, 10);
+    EXPECT_TRUE(rules.Shared().SettingsChanged);
+}
+
+TEST_F(MainWindowRulesTest, ResetAllSwitchesToProfileOne) {
+    rules.BtnProfileClick(1);
+    queue.RunAll();
+    host.Answers = {kDialogOK};
+    rules.BTNRESTOREALLClick();
+    queue.RunAll();
+    EXPECT_EQ(dm->ProfileGroupIndex(), 0);
+    EXPECT_TRUE(rules.Shared().SettingsChanged);
+    EXPECT_EQ(Mouse().Memory()[64], 0);
+}
+
+TEST_F(MainWindowRulesTest, LoadFileOfAnotherVersionLeavesTheControls) {
+    auto other = Stored(0);
+    other->ProfileHeader.FFileVersion = 258;
+    other->ConfigInfo.PointerSpeed = 19;
+    const auto file = documents / "other.pfd";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(other.get()), sizeof *other);
+    host.ChosenFile = file.string();
+    rules.BtnLoadMouseUp();
+    ASSERT_EQ(host.Dialogs.size(), 1u);
+    EXPECT_EQ(host.Dialogs[0], "Warning|Gaming Mouse Profile Version Incorrect!");
+    EXPECT_EQ(rules.Performance().Controls().PointSpeed.Position(), 10);
+    EXPECT_FALSE(rules.Shared().SettingsChanged);
+}
+
+TEST_F(MainWindowRulesTest, RecordedMacroReplacesMacroPlayAndTheFirstMacro) {
+    TMACROKEYINFO recorded{};
+    recorded.nMacroIndex = 9;
+    recorded.szMacroName[0] = u'R';
+    ASSERT_EQ(registry.WriteValue(kDMRegistryRoot, kDMRegistryKeyPath, kRecordMacroValueName,
+                                  RegistryValueType::Binary, ToImage(recorded)),
+              RegistryStatus::Ok);
+    Config().ButtonFuncInfo[4].FunctionIndex = kFunctionIndexMacroPlay;
+    Config().ButtonFuncInfo[5].FunctionIndex = kFunctionIndexMacro;
+    Config().ButtonFuncInfo[5].MacroKeyInfo.nMacroIndex = 2;
+    rules.TakeRecordedMacro();
+    EXPECT_EQ(Config().ButtonFuncInfo[4].MacroKeyInfo.szMacroName[0], u'R');
+    EXPECT_EQ(Config().ButtonFuncInfo[4].MacroKeyInfo.nMacroIndex, 0);
+    EXPECT_EQ(Config().ButtonFuncInfo[4].FunctionType, kFunctionTypeMacro);
+    EXPECT_EQ(Config().ButtonFuncInfo[5].MacroKeyInfo.nMacroIndex, 2); // another macro: kept
+    EXPECT_EQ(dm->FCurrentProfileInfo.MacroKeyInfoList.MacroInfos[0].szMacroName[0], u'R');
+    EXPECT_FALSE(rules.Shared().SettingsChanged);
+}
+
+TEST_F(MainWindowRulesTest, WebLinkGetsItsSchemeAndHelpNeedsAFile) {
+    rules.Label17Click();
+    rules.BtnHelpClick(); // no help files configured: nothing
+    EXPECT_EQ(host.Opened, (std::vector<std::string>{"http://" + std::string(kWebsiteText)}));
+}
+
+} // namespace
+} // namespace qv

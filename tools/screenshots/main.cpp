@@ -1,0 +1,99 @@
+// quorvane-screenshots: renders the windows to PNG files on the offscreen
+// platform with the virtual mouse and an in-memory registry: every page in
+// every language, the message dialog, and the window during an Apply.
+#include "gui/bridge/Text.h"
+#include "gui/dialog/MessageDialog.h"
+#include "gui/session/WindowSession.h"
+#include "gui/skin/Skin.h"
+#include "platform/registry/MemoryRegistry.h"
+#include "platform/shell/Folders.h"
+#include "ui/MainWindowTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <iostream>
+
+namespace {
+
+constexpr std::array<const char*, qv::kPageCount> kPageNames{"main", "dpi", "light", "info"};
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+bool Save(QWidget& AWidget, const QString& AFile) {
+    Settle();
+    if (AWidget.grab().save(AFile))
+        return true;
+    std::cerr << "quorvane-screenshots: cannot write " << AFile.toStdString() << '\n';
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::string(argv[1]) == "--help") {
+        std::cout << "Usage: quorvane-screenshots FOLDER\n"
+                     "Renders every window of the program into FOLDER as PNG files.\n";
+        return argc == 2 ? 0 : 100;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    qv::gui::ApplySkin(application);
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    qv::gui::WindowSessionOptions options;
+    options.Device = "emulator";
+    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.RegistryStore = std::make_unique<qv::MemoryRegistry>();
+    options.TouchDesktop = false;
+    options.WatchDevices = false;
+    std::string error;
+    auto session = qv::gui::WindowSession::Create(std::move(options), error);
+    if (!session) {
+        std::cerr << "quorvane-screenshots: " << error << '\n';
+        return 1;
+    }
+    qv::gui::MainWindow& window = session->Window();
+    qv::TMainWindowRules& rules = window.Rules();
+    window.show();
+    rules.DeviceArrival();
+
+    bool ok = true;
+    const int languages = static_cast<int>(rules.Controls().LanguageItems.size());
+    for (int item = 0; item < languages; ++item) {
+        rules.PopBoxLanguageChange(item);
+        const QString language = QString::fromStdString(session->Language().Lang());
+        for (int page = 0; page < qv::kPageCount; ++page) {
+            rules.ShowPage(page);
+            ok &= Save(window,
+                       QStringLiteral("%1/%2-%3.png")
+                           .arg(folder, language, kPageNames[static_cast<std::size_t>(page)]));
+        }
+        qv::gui::MessageDialog dialog(qv::gui::Tr(qv::texts::kWarning),
+                                      qv::gui::Tr(qv::texts::kSaveQuestion), &window);
+        dialog.show();
+        ok &= Save(dialog, QStringLiteral("%1/%2-dialog.png").arg(folder, language));
+        dialog.close();
+    }
+    rules.PopBoxLanguageChange(0);
+
+    // The window while the mouse is written: the progress bar over the pages.
+    rules.ShowPage(2);
+    rules.BtnApplyClick();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.findChild<QProgressBar*>("ProgressBarTime")->isVisible() &&
+           waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ok &= Save(window, QStringLiteral("%1/apply.png").arg(folder));
+    session->Worker().Drain();
+    Settle();
+    return ok ? 0 : 1;
+}
