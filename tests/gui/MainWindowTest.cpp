@@ -89,6 +89,7 @@ TEST_F(MainWindowTest, TracksAndLevelButtonsEditTheProfile) {
     EXPECT_EQ(Config().PointerSpeed, 14);
     EXPECT_TRUE(Rules().Shared().SettingsChanged);
 
+    Click("BtnCPI");
     Find<QSlider>("TrackCPI2X")->setValue(1234); // snaps to the step
     EXPECT_EQ(Config().CPIState[1].CPIX, 1250);
     EXPECT_EQ(Find<QSlider>("TrackCPI2Y")->value(), 1250); // linked at the factory
@@ -99,6 +100,7 @@ TEST_F(MainWindowTest, TracksAndLevelButtonsEditTheProfile) {
 }
 
 TEST_F(MainWindowTest, ASwatchLightsTheMouseAtOnce) {
+    Click("BtnColor");
     Click("Rectangle37");
     Settle();
     const auto preview = Mouse().LightPreview();

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -41,13 +42,11 @@ MainWindow::MainWindow(MainWindowParts AParts, QWidget* AParent)
 
     TabControlMain = new QStackedWidget(this);
     TabControlMain->setObjectName("TabControlMain");
+    // The other pages are made when first shown, so the window opens sooner.
     FMainPage = new MainPage(*FRules, TabControlMain);
-    FDpiPage = new DpiPage(*FRules, TabControlMain);
-    FLightPage = new LightPage(*FRules, TabControlMain);
     TabControlMain->addWidget(FMainPage);
-    TabControlMain->addWidget(FDpiPage);
-    TabControlMain->addWidget(FLightPage);
-    TabControlMain->addWidget(new InfoPage(*FRules, TabControlMain));
+    for (int page = 1; page < kPageCount; ++page)
+        TabControlMain->addWidget(new QWidget(TabControlMain));
 
     ProgressBarTime = new QProgressBar(this);
     ProgressBarTime->setObjectName("ProgressBarTime");
@@ -179,15 +178,35 @@ QWidget* MainWindow::MakeBottomBar() {
 
 void MainWindow::LoadCustomCursors() {
     const QString images = QString::fromStdString((FParts.ProgramFolder / "images").string());
-    if (const auto hand = LoadCursorFile(images + "/hand.cur")) {
+    FHandCursor = LoadCursorFile(images + "/hand.cur");
+    if (FHandCursor)
         for (QPushButton* button : findChildren<QPushButton*>())
-            button->setCursor(*hand);
-    }
+            button->setCursor(*FHandCursor);
     if (const auto arrow = LoadCursorFile(images + "/attack.cur"))
         setCursor(*arrow);
 }
 
 // --- Showing the rules' state ---
+
+void MainWindow::EnsurePage(int APage) {
+    QWidget* page = nullptr;
+    if (APage == 1 && !FDpiPage)
+        page = FDpiPage = new DpiPage(*FRules, TabControlMain);
+    else if (APage == 2 && !FLightPage)
+        page = FLightPage = new LightPage(*FRules, TabControlMain);
+    else if (APage == 3 && !FInfoPage)
+        page = FInfoPage = new InfoPage(*FRules, TabControlMain);
+    if (!page)
+        return;
+    QWidget* placeholder = TabControlMain->widget(APage);
+    TabControlMain->insertWidget(APage, page);
+    TabControlMain->removeWidget(placeholder);
+    delete placeholder;
+    if (FHandCursor)
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            button->setCursor(*FHandCursor);
+    ApplyFontSizes(page);
+}
 
 void MainWindow::ShowLanguage() {
     const TMainWindowControls& c = FRules->Controls();
@@ -201,21 +220,26 @@ void MainWindow::ShowLanguage() {
     QApplication::setApplicationDisplayName(Q(c.Title));
     FCaption->setText(Q(c.Title));
     RetranslateTree(this);
-    if (c.ButtonFontSize) {
-        // The skin sizes the text by this property (a style sheet's size
-        // would win over a widget font).
-        const QString points = QString::number(*c.ButtonFontSize);
-        for (QPushButton* button : findChildren<QPushButton*>()) {
-            const QString role = button->property("role").toString();
-            if ((role == "tab" || role == "bottom" || role == "profile") &&
-                button->property("fontPoints").toString() != points)
-                SetSkinProperty(*button, "fontPoints", points);
-        }
+    ApplyFontSizes(this);
+}
+
+void MainWindow::ApplyFontSizes(QWidget* ARoot) {
+    const std::optional<int>& size = FRules->Controls().ButtonFontSize;
+    if (!size)
+        return;
+    // The skin sizes the text by this property (a style sheet's size would
+    // win over a widget font).
+    const QString points = QString::number(*size);
+    for (QPushButton* button : ARoot->findChildren<QPushButton*>()) {
+        const QString role = button->property("role").toString();
+        if ((role == "tab" || role == "bottom" || role == "profile") &&
+            button->property("fontPoints").toString() != points)
+            SetSkinProperty(*button, "fontPoints", points);
     }
 }
 
 void MainWindow::Refresh() {
-    if (!FLightPage)
+    if (!FMainPage || !PopBoxLanguage || !BtnApply)
         return; // still being built
     const TMainWindowControls& c = FRules->Controls();
     if (FShownLanguage != FParts.Language.Lang() || PopBoxLanguage->count() == 0) {
@@ -224,6 +248,7 @@ void MainWindow::Refresh() {
         if (FParts.OnLanguage)
             FParts.OnLanguage(FShownLanguage);
     }
+    EnsurePage(c.Page);
     TabControlMain->setCurrentIndex(c.Page);
     for (int page = 0; page < kPageCount; ++page)
         ShowValue(FTabs[static_cast<std::size_t>(page)], &QPushButton::setChecked, page == c.Page);
@@ -235,8 +260,10 @@ void MainWindow::Refresh() {
     BtnApply->setEnabled(c.ApplyEnabled);
     BtnOK->setEnabled(c.OKEnabled);
     FMainPage->ShowState();
-    FDpiPage->ShowState();
-    FLightPage->ShowState();
+    if (FDpiPage)
+        FDpiPage->ShowState();
+    if (FLightPage)
+        FLightPage->ShowState();
 }
 
 // --- The host's services ---
@@ -290,9 +317,10 @@ void MainWindow::closeEvent(QCloseEvent* AEvent) {
         AEvent->accept();
         return;
     }
-    // Closed by the desktop: as the close button, with the save question.
+    // Closed by the desktop: as the close button, with the save question,
+    // once this close request has been answered.
     AEvent->ignore();
-    FRules->BtnCancelClick();
+    QTimer::singleShot(0, this, [this] { FRules->BtnCancelClick(); });
 }
 
 void MainWindow::showEvent(QShowEvent* AEvent) {

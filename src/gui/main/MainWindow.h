@@ -78,6 +78,9 @@ private:
                             std::function<void()> AClick);
     void LoadCustomCursors();
     void ShowLanguage();
+    // Makes page APage when it is shown for the first time.
+    void EnsurePage(int APage);
+    void ApplyFontSizes(QWidget* ARoot);
 
     MainWindowParts FParts;
     std::unique_ptr<TMainWindowRules> FRules;
@@ -92,6 +95,8 @@ private:
     MainPage* FMainPage = nullptr;
     DpiPage* FDpiPage = nullptr;
     LightPage* FLightPage = nullptr;
+    QWidget* FInfoPage = nullptr;
+    std::optional<QCursor> FHandCursor;
     std::string FShownLanguage;
     bool FClosing = false;
     std::optional<QPoint> FDragOffset;
