@@ -77,8 +77,10 @@ void SetFunctionKind(TBUTTONFUNCINFO& entry, int functionIndex) {
     entry.MenuID = row.MenuID;
 }
 
+// A folder text needs its terminator: a full field would read as a longer path
+// wherever the next bytes are not zero.
 template <std::size_t N> bool WriteWholeText(char16_t (&field)[N], std::u16string_view text) {
-    const bool fits = text.size() <= N;
+    const bool fits = text.size() < N;
     WriteText(field, fits ? text : std::u16string_view{});
     return fits;
 }
