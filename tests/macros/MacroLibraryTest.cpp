@@ -209,6 +209,22 @@ TEST(MacroLibraryTest, NamesAreFoundExactlyOnTheirFirstFiftyUnits) {
     EXPECT_EQ(NameAt(library, 1), fifty);
 }
 
+TEST(MacroLibraryTest, NamesAreNeverCutInsideASurrogatePair) {
+    // U+1F600 takes units 50 and 51: the cut comes before it.
+    const std::u16string fortyNine(49, u'x');
+    const std::u16string name = fortyNine + u"\U0001F600";
+    TuiMacroClass library;
+    library.CreateNewMacro(name);
+    EXPECT_EQ(NameAt(library, 0), fortyNine);
+    EXPECT_EQ(library.GetMacroItem(0)->szMacroName[49], u'\0');
+    EXPECT_EQ(library.IndexOfMacroName(name), 0);
+    library.ReNameMacro(u"y" + name, 0);
+    EXPECT_EQ(NameAt(library, 0), u"y" + fortyNine) << "a cut between characters stays at 50";
+    library.ReNameMacro(std::u16string(48, u'z') + u"\U0001F600", 0);
+    EXPECT_EQ(NameAt(library, 0), std::u16string(48, u'z') + u"\U0001F600")
+        << "a pair that fits whole stays";
+}
+
 TEST(MacroLibraryTest, DeletingByNameTakesTheFirstOfThatName) {
     TuiMacroClass library;
     WithMacros(library, u"ABAC");
