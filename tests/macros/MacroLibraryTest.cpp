@@ -3,6 +3,7 @@
 // macro.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -338,10 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"AfterDropsWhatDoesNotFit", true, 120, 10, 20, 8},
                       BlockCase{"AfterIntoAFullMacro", true, 128, 0, 4, 0},
                       BlockCase{"AfterAnInvalidPosition", true, 4, 6, 3, 0},
+                      BlockCase{"AfterANegativePosition", true, 4, -1, 3, 0},
+                      BlockCase{"AfterTheLastPossiblePosition", true, 4, INT_MAX, 3, 0},
                       BlockCase{"BeforeTheFirst", false, 4, 0, 3, 3},
                       BlockCase{"BeforeTheSecond", false, 4, 1, 3, 3},
                       BlockCase{"BeforeDropsWhatDoesNotFit", false, 126, 3, 5, 2},
-                      BlockCase{"BeforeNeverIntoAnEmptyMacro", false, 0, 0, 3, 0}),
+                      BlockCase{"BeforeNeverIntoAnEmptyMacro", false, 0, 0, 3, 0},
+                      BlockCase{"BeforeANegativePosition", false, 4, -2, 3, 0}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(MacroLibraryTest, BlockInsertNeedsACurrentMacro) {
