@@ -66,7 +66,10 @@ TApplyService::TApplyService(TDM& ADM, TuiHIDData& AHid, Registry& ARegistry,
 TApplyResult TApplyService::ApplySettings(const TApplyHooks& AHooks) {
     TApplyResult result;
     result.Saved = SaveAllForApply(FDM);
-    Tell(AHooks, TApplyStep::Saved);
+    // Told only when true: the window would clear its unsaved flag, and the
+    // command line would say the profiles were saved.
+    if (result.Saved)
+        Tell(AHooks, TApplyStep::Saved);
 
     if (AHooks.HandSystemMouseSettings) {
         AHooks.HandSystemMouseSettings(FState.SystemMouseSettings);
