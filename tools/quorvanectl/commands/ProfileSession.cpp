@@ -74,10 +74,10 @@ ProfileSession::~ProfileSession() {
     SetActiveTranslationList(std::nullopt);
 }
 
-bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
+std::optional<TSwitchResult> ProfileSession::SwitchSlot(int AProfileGroupIndex) {
     const auto mouse = DeviceSession::Open(FContext);
     if (!mouse)
-        return false;
+        return std::nullopt;
     TApplyWindowState state;
     TNoCompanionLink companion;
     TApplyService service(*FDM, mouse->Hid(), *FRegistry, companion, state);
@@ -88,7 +88,7 @@ bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
             FContext.err << " (" << mouse->AbsenceReason() << ")";
         FContext.err << "; it shows the new slot after the next apply\n";
     }
-    return result.Switched && result.Saved;
+    return result;
 }
 
 bool ProfileSession::SaveAsApply() {
