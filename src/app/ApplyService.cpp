@@ -143,7 +143,10 @@ TApplyJobResult RunApplyJob(TuiHIDData& AHid, TApplyJob& AJob, const TApplyHooks
 
 TApplyJob TApplyService::BeginApply(const TApplyHooks& AHooks, bool& ASaved) {
     ASaved = SaveAllForApply(FDM);
-    Tell(AHooks, TApplyStep::Saved);
+    // Told only when true: the window would clear its unsaved flag, and the
+    // command line would say the profiles were saved.
+    if (ASaved)
+        Tell(AHooks, TApplyStep::Saved);
     if (AHooks.HandSystemMouseSettings) {
         AHooks.HandSystemMouseSettings(FState.SystemMouseSettings);
         Tell(AHooks, TApplyStep::SystemSettingsHanded);

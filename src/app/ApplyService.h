@@ -54,7 +54,7 @@ struct TApplyWindowState {
 TSystemMouseSettings SystemMouseSettingsOf(const TMouseProfileInfo& AProfile);
 
 enum class TApplyStep : std::uint8_t {
-    Saved,                // the stores were saved; the window clears its unsaved flag
+    Saved,                // every store was saved; the window clears its unsaved flag
     SystemSettingsHanded, // the desktop settings went to the worker
     MouseAbsent,          // nothing was sent; the saves stand
     Started,              // apply state 0 sent; the window starts its progress bar

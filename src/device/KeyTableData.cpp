@@ -130,8 +130,10 @@ constexpr KeyRow kExtendedRows[] = {
     {0x28, "VK_DOWN", 0, kExt, 0x51, "DOWN ARROW"},
     {0x2D, "VK_INSERT", 0, kExt, 0x49, "INS"},
     {0x2E, "VK_DELETE", 0, kExt, 0x4C, "DEL"},
-    // The power key sends Keyboard Power, not Delete.
-    {0xFF, "VK_POWER", 0x5E, kExt, 0x66, "POWER"},
+    // Windows records keys it has no code for as 0xFF with the extended flag;
+    // they play as Delete. Keyboard Power here would let any such key, tied
+    // to a mouse button, switch the computer off. The shown name says both.
+    {0xFF, "VK_POWER", 0x5E, kExt, 0x4C, "UNMAPPED KEY (DEL)"},
 };
 
 std::string HexDigits(int value, int width) {

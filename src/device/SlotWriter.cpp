@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <thread>
 
 namespace qv {
+
+void SleepFor(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
 namespace {
 
 using namespace device_memory;

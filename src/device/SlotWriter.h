@@ -21,12 +21,17 @@
 
 namespace qv {
 
+// A real pause of the calling thread.
+void SleepFor(std::chrono::milliseconds duration);
+
 // What the caller lends to a device operation that takes a while: a way to
 // let its pending window messages run between steps, and the pauses the
-// mouse needs. Either may be empty (nothing runs, no pause).
+// mouse needs. The pauses are real unless the caller says otherwise, so that
+// forgetting them cannot rush the mouse; an empty Wait (as tests set it)
+// skips them, an empty ProcessMessages runs nothing.
 struct TDeviceStepHooks {
     std::function<void()> ProcessMessages;
-    std::function<void(std::chrono::milliseconds)> Wait;
+    std::function<void(std::chrono::milliseconds)> Wait = SleepFor;
 
     void Process() const {
         if (ProcessMessages)

@@ -104,7 +104,12 @@ void TuiHIDData::ForEachMatching(
         HidOpenError error = HidOpenError::None;
         std::unique_ptr<HidDevice> device = FPlatform.Open(info.Path, error);
         if (!device) {
-            FLastOpenFailure = THidOpenFailure{info.Path, error};
+            // Only an interface that could be the wanted one is worth naming:
+            // on an ordinary desktop every node is closed to the user, and
+            // blaming a keyboard's node would send them after the wrong fix.
+            if (info.Collection && info.Collection->UsagePage == wanted.UsagePage &&
+                info.Collection->Usage == wanted.Usage)
+                FLastOpenFailure = THidOpenFailure{info.Path, error};
             continue;
         }
         if (!device->Attributes())

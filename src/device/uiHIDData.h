@@ -96,7 +96,8 @@ public:
     USAGE_AND_PAGE GetUsageAndPage() const { return FUsageAndPage; }
 
     // Why the last interface that the latest operation tried could not be
-    // opened; nullopt when every open of that operation succeeded.
+    // opened, among those described as holding the wanted collection; nullopt
+    // when every such open of that operation succeeded.
     const std::optional<THidOpenFailure>& LastOpenFailure() const { return FLastOpenFailure; }
 
     // Event properties. Readers take the handlers at each delivery, so they

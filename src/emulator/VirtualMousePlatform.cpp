@@ -1,6 +1,7 @@
 #include "emulator/VirtualMousePlatform.h"
 
 #include <system_error>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -83,10 +84,12 @@ std::optional<std::vector<HidInterfaceInfo>> VirtualMousePlatform::EnumerateInte
     if (mouse_->Faults().Absent) {
         return interfaces;
     }
-    interfaces.push_back(HidInterfaceInfo{kMouseCollectionPath,
-                                          VirtualCollectionHardwareIds(VirtualCollection::Mouse)});
-    interfaces.push_back(HidInterfaceInfo{kVendorCollectionPath,
-                                          VirtualCollectionHardwareIds(VirtualCollection::Vendor)});
+    for (const auto [path, collection] : {std::pair{kMouseCollectionPath, VirtualCollection::Mouse},
+                                          std::pair{kVendorCollectionPath, VirtualCollection::Vendor}}) {
+        const HidCaps caps = VirtualCollectionCaps(collection);
+        interfaces.push_back(HidInterfaceInfo{path, VirtualCollectionHardwareIds(collection),
+                                              HidUsage{caps.UsagePage, caps.Usage}});
+    }
     return interfaces;
 }
 

@@ -42,10 +42,11 @@ inline int StoredActionCount(const TMACROKEYINFO& AMacroKeyInfo) {
 }
 
 // The part of a name a record keeps: up to the first terminator, at most 50
-// units. Names are compared on this part, exactly and case-sensitively.
+// units, cut before a surrogate pair that would not fit whole. Names are
+// compared on this part, exactly and case-sensitively.
 inline std::u16string_view MacroNamePart(std::u16string_view AName) {
-    AName = AName.substr(0, std::min<std::size_t>(AName.size(), kMacroNameCapacity));
-    return AName.substr(0, std::min(AName.size(), AName.find(u'\0')));
+    AName = AName.substr(0, std::min(AName.size(), AName.find(u'\0')));
+    return CutText(AName, kMacroNameCapacity);
 }
 
 inline TMACROKEY MakeMacroAction(MacroActionKind AKind, std::uint16_t AState,

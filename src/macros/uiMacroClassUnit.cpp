@@ -108,30 +108,33 @@ bool TuiMacroClass::SetMacroLoopValue(int AIndex, int ALoopValue) {
 }
 
 template <class Insert>
-bool TuiMacroClass::InsertBlock(const TMACROKEYINFO& AMacroKeyInfo, Insert AInsert) {
+bool TuiMacroClass::InsertBlock(const TMACROKEYINFO& AMacroKeyInfo, int AIndex, Insert AInsert) {
     if (!FCurrentMacroAction)
         return false;
     // Taken first: the editor writes into the library while it inserts.
     const std::vector<TMACROKEY> block(AMacroKeyInfo.MacroList,
                                        AMacroKeyInfo.MacroList + StoredActionCount(AMacroKeyInfo));
-    for (int i = 0; i < static_cast<int>(block.size()); ++i)
+    // The position is judged once for the whole block: checked action by
+    // action, a negative one would start inserting part-way through the block.
+    const bool inside = AIndex >= 0 && AIndex <= FCurrentMacroAction->MacroListCount();
+    for (int i = 0; inside && i < static_cast<int>(block.size()); ++i)
         if (!FCurrentMacroAction->IsFull())
-            AInsert(*FCurrentMacroAction, block[i], i);
+            AInsert(*FCurrentMacroAction, block[i], AIndex + i);
     RebuildEditor();
     return true;
 }
 
 bool TuiMacroClass::InsertMacroAfter(const TMACROKEYINFO& AMacroKeyInfo, int AIndex) {
-    return InsertBlock(AMacroKeyInfo,
-                       [AIndex](TuiActionsClass& AEditor, const TMACROKEY& AAction, int AOffset) {
-                           AEditor.InsertActionAfter(AAction, AIndex + AOffset);
+    return InsertBlock(AMacroKeyInfo, AIndex,
+                       [](TuiActionsClass& AEditor, const TMACROKEY& AAction, int APosition) {
+                           AEditor.InsertActionAfter(AAction, APosition);
                        });
 }
 
 bool TuiMacroClass::InsertMacro(const TMACROKEYINFO& AMacroKeyInfo, int AIndex) {
-    return InsertBlock(AMacroKeyInfo,
-                       [AIndex](TuiActionsClass& AEditor, const TMACROKEY& AAction, int AOffset) {
-                           AEditor.InsertAction(AAction, AIndex + AOffset);
+    return InsertBlock(AMacroKeyInfo, AIndex,
+                       [](TuiActionsClass& AEditor, const TMACROKEY& AAction, int APosition) {
+                           AEditor.InsertAction(AAction, APosition);
                        });
 }
 

@@ -146,6 +146,7 @@ public:
     bool SetMacroLoopValue(int AIndex, int ALoopValue);
     // Inserts the record's actions into the current macro as one block after
     // the action at AIndex; what does not fit under 128 actions is dropped.
+    // A position outside the macro inserts nothing.
     bool InsertMacroAfter(const TMACROKEYINFO& AMacroKeyInfo, int AIndex);
     // The same block inserted before the action at AIndex.
     bool InsertMacro(const TMACROKEYINFO& AMacroKeyInfo, int AIndex);
@@ -177,7 +178,8 @@ private:
     TMACROKEYINFO* EditedRecord(int AIndex);
     void Renumber();
     void RebuildEditor();
-    template <class Insert> bool InsertBlock(const TMACROKEYINFO& AMacroKeyInfo, Insert AInsert);
+    template <class Insert>
+    bool InsertBlock(const TMACROKEYINFO& AMacroKeyInfo, int AIndex, Insert AInsert);
 
     std::vector<TMACROKEYINFO> FMacroKeyInfoList;
     int FMacroListIndex = -1;

@@ -5,6 +5,8 @@
 #include "profiles/ProfileFactory.h"
 #include "profiles/ProfileFolders.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -38,6 +40,50 @@ template <RecordImage T> std::unique_ptr<T> RecordOf(const TMemoryStream& AStrea
 template <RecordImage T> void PutRecord(TMemoryStream& AStream, const T& ARecord) {
     AStream.SetPosition(0);
     AStream.Write(ToImage(ARecord));
+}
+
+// The names of the other values under the program's key; a profile named
+// like one of them would overwrite it with its next save.
+constexpr std::string_view kReservedValueNames[] = {
+    kProfileSettingGroupValueName, kAllGamesInfoValueName, kRecordMacroValueName,
+    kProfileIDValueName};
+
+// The names the five stored profiles are kept under. A stored name is taken
+// when it names a file inside its folder and no other stored value or other
+// profile's name equals it, compared as the registry compares names;
+// otherwise the factory name serves. Factory names never collide with each
+// other or with the reserved names, so the loop settles.
+std::array<std::u16string, kStoredProfileCount>
+UsableProfileFileNames(const TProfileSettingGroup& AGroup) {
+    std::array<std::u16string, kStoredProfileCount> names;
+    std::array<std::optional<std::string>, kStoredProfileCount> folded;
+    for (int n = 0; n < kStoredProfileCount; ++n) {
+        names[n] = ReadText(AGroup.ProfileSettingList[n].ProfileFileName);
+        folded[n] = FoldRegistryName(Utf16ToUtf8(names[n]));
+        const bool reserved = std::any_of(
+            std::begin(kReservedValueNames), std::end(kReservedValueNames),
+            [&](std::string_view name) { return folded[n] == FoldRegistryName(name); });
+        if (!IsPlainFileName(names[n]) || !folded[n] || reserved) {
+            names[n] = FactoryProfileFileName(n);
+            folded[n] = FoldRegistryName(Utf16ToUtf8(names[n]));
+        }
+    }
+    // Every profile that shares its own name gives way, not just the first.
+    for (bool changed = true; changed;) {
+        std::array<bool, kStoredProfileCount> givesWay{};
+        for (int n = 0; n < kStoredProfileCount; ++n)
+            givesWay[n] = std::count(folded.begin(), folded.end(), folded[n]) > 1 &&
+                          names[n] != FactoryProfileFileName(n);
+        changed = false;
+        for (int n = 0; n < kStoredProfileCount; ++n) {
+            if (!givesWay[n])
+                continue;
+            names[n] = FactoryProfileFileName(n);
+            folded[n] = FoldRegistryName(Utf16ToUtf8(names[n]));
+            changed = true;
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -87,8 +133,9 @@ TDM::TDM(TDMDependencies ADependencies)
     // The recorded macro is read only when the companion program reports one.
     ConfigureStore(uiProfileRecordMacroInfo, kRecordMacroValueName, kMacroKeyInfoSize);
 
+    const auto fileNames = UsableProfileFileNames(FProfileSettingGroup);
     for (int n = 0; n < kStoredProfileCount; ++n)
-        LoadStoredProfile(n);
+        LoadStoredProfile(n, fileNames[n]);
 
     SwitchToProfileGroup(FProfileGroupIndex);
     if (FDependencies.readOtherConfig)
@@ -109,24 +156,41 @@ void TDM::FitStore(TuiProfile& AStore, std::size_t ARecordSize) {
     if (AStore.Size() == recordSize)
         return;
     if (FStarting)
-        FStartupNotices.push_back({AStore.FileName(), AStore.Size(), recordSize});
+        FStartupNotices.push_back(
+            {AStore.FileName(), AStore.Size(), recordSize, TDMNoticeKind::SizeDiffers, {}});
     // A short image grows with zero bytes, so it never shows another record's
     // tail; a longer one keeps its extra bytes, which later saves carry along.
     if (AStore.Size() < recordSize)
         AStore.SetSize(recordSize);
 }
 
-void TDM::LoadStoredProfile(int AProfileIndex) {
+void TDM::Notice(const TuiProfile& AStore, TDMNoticeKind AKind, std::string ADetail) {
+    FStartupNotices.push_back({AStore.FileName(), AStore.Size(), AStore.Size(), AKind,
+                               std::move(ADetail)});
+}
+
+std::u16string TDM::UsableProfileFolder(int AProfileIndex) {
+    const std::u16string stored =
+        ReadText(FProfileSettingGroup.ProfileSettingList[AProfileIndex].ProfileFolder);
+    // A relative folder would put the files wherever the program happens to run.
+    if (stored.empty() || PathFromRecordText(stored).is_absolute())
+        return stored;
+    return RecordTextFromPath(GetProfileFolder());
+}
+
+void TDM::LoadStoredProfile(int AProfileIndex, const std::u16string& AFileName) {
     TuiProfile& store = *FProfileGroup[static_cast<std::size_t>(AProfileIndex)];
     const TPROFILESETTINGINFO& entry = FProfileSettingGroup.ProfileSettingList[AProfileIndex];
 
-    // A stored name that would lead out of its folder is not used.
-    std::u16string fileName = ReadText(entry.ProfileFileName);
-    if (!IsPlainFileName(fileName))
-        fileName = FactoryProfileFileName(AProfileIndex);
-    const std::u16string folder = ReadText(entry.ProfileFolder);
-    ConfigureStore(store, Utf16ToUtf8(fileName), kMouseProfileInfoSize);
+    ConfigureStore(store, Utf16ToUtf8(AFileName), kMouseProfileInfoSize);
     store.SetOnRestoreToDefault([this](TMemoryStream& AStream) { RestoreProfile(AStream); });
+    const std::u16string storedName = ReadText(entry.ProfileFileName);
+    if (storedName != AFileName && IsPlainFileName(storedName))
+        Notice(store, TDMNoticeKind::FileNameRefused, Utf16ToUtf8(storedName));
+    const std::u16string folder = UsableProfileFolder(AProfileIndex);
+    if (folder != ReadText(entry.ProfileFolder))
+        Notice(store, TDMNoticeKind::FolderRefused, Utf16ToUtf8(ReadText(entry.ProfileFolder)));
+    FProfileFolders[AProfileIndex] = folder;
     if (!folder.empty())
         store.SetFilePath(Utf16ToUtf8(folder));
 
@@ -142,16 +206,21 @@ void TDM::LoadStoredProfile(int AProfileIndex) {
             store.RestoreToDefault();
             return;
         }
-        const std::string file = Utf16ToUtf8(JoinNativePath(folder, fileName));
+        const std::string file = Utf16ToUtf8(JoinNativePath(folder, AFileName));
         std::error_code error;
-        if (!fs::exists(PathFromUtf8(file), error)) {
+        const bool exists = fs::exists(PathFromUtf8(file), error);
+        if (!exists && !error) {
             store.RestoreToDefault();
             store.SaveStreamToFile(file);
-        } else if (store.LoadStreamFromFile(file)) {
+        } else if (exists && store.LoadStreamFromFile(file)) {
             FitStore(store, kMouseProfileInfoSize);
         } else {
+            // There but unreadable (no permission, too large, not a file):
+            // the user's file stays as it is, and the profile starts from
+            // factory values that are not saved over it.
             store.RestoreToDefault();
-            store.SaveStreamToFile();
+            FFileHeldBack[AProfileIndex] = true;
+            Notice(store, TDMNoticeKind::FileUnreadable, file);
         }
     }
     // Any other storage kind keeps the zero bytes.
@@ -221,8 +290,22 @@ bool TDM::SaveCurrentProfileInfoToRegistry() {
     return CurrentStore().SaveStreamToRegistry();
 }
 
+bool TDM::SaveStoreToFile(int AProfileIndex) {
+    if (FFileHeldBack[AProfileIndex])
+        return false;
+    TuiProfile& store = *FProfileGroup[static_cast<std::size_t>(AProfileIndex)];
+    // A folder removed since the start is made again, as the first run makes
+    // it; the store takes it once it exists.
+    if (const std::u16string& folder = FProfileFolders[AProfileIndex]; !folder.empty()) {
+        std::error_code error;
+        fs::create_directories(PathFromRecordText(folder), error);
+        store.SetFilePath(Utf16ToUtf8(folder));
+    }
+    return store.SaveStreamToFile();
+}
+
 bool TDM::SaveCurrentProfileInfoToFile() {
-    return CurrentStore().SaveStreamToFile();
+    return SaveStoreToFile(FProfileIndex);
 }
 
 bool TDM::SaveCurrentProfileInfoToFile(const std::string& AFile) {
@@ -242,8 +325,8 @@ bool TDM::SaveBackAllProfileInfoToRegistry() {
 
 bool TDM::SaveBackAllProfileInfoToFile() {
     bool saved = true;
-    for (TuiProfile* store : FProfileGroup)
-        saved &= store->SaveStreamToFile();
+    for (int n = 0; n < kStoredProfileCount; ++n)
+        saved &= SaveStoreToFile(n);
     return saved;
 }
 
@@ -279,9 +362,11 @@ bool TDM::WriteProfileInfo(const TMouseProfileInfo& AProfileInfo, int AProfileIn
 bool TDM::TakeProfileImage(std::span<const std::uint8_t> AImage) {
     if (AImage.size() < kMouseProfileInfoSize)
         return false;
-    // An imported profile replaces the stored one whole, at the record's size.
+    // An imported profile replaces the stored one whole, at the record's size;
+    // the user chose it, so it may go over a file that could not be read.
     CurrentStore().SetSize(static_cast<std::int64_t>(kMouseProfileInfoSize));
     CurrentStore().Write(AImage.first(kMouseProfileInfoSize));
+    FFileHeldBack[FProfileIndex] = false;
     return true;
 }
 
@@ -297,14 +382,18 @@ bool TDM::LoadCurrentProfileInfoFromFile(const std::string& AFile) {
     return taken;
 }
 
+// A restore is the user's choice: the restored profile may go over a file
+// that could not be read.
 void TDM::RestoreCurrentProfileInfoToDefault() {
     CurrentStore().RestoreToDefault();
+    FFileHeldBack[FProfileIndex] = false;
     RefreshWorkingCopy();
 }
 
 void TDM::RestoreAllProfileInfoToDefault() {
     for (TuiProfile* store : FProfileGroup)
         store->RestoreToDefault();
+    FFileHeldBack.fill(false);
     RefreshWorkingCopy();
 }
 

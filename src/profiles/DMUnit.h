@@ -11,7 +11,12 @@
 // Stored values are not trusted: a current slot other than 0 or 1 reads as
 // slot 0, a slot mapped outside the five profiles shows profile 0, and every
 // store holds exactly one record whatever size its stored image had (a short
-// image is completed with zero bytes and reported in StartupNotices).
+// image is completed with zero bytes and reported in StartupNotices). A
+// stored file name must name a file of its own: one that leaves its folder,
+// or names another stored value or another profile's file, gives way to the
+// factory name; a folder that is not an absolute path gives way to the
+// profile folder. A profile file that exists but cannot be read is never
+// replaced by factory values behind the user's back.
 //
 // Setting the HID collection that the device layer looks for is not done
 // here: the device layer keeps the mouse's collection itself.
@@ -69,11 +74,28 @@ struct TDMDependencies {
     std::function<TLiveOtherConfig()> readOtherConfig;
 };
 
-// A stored image whose size was not its record's, found at creation.
+// What creation found amiss in a store.
+enum class TDMNoticeKind : std::uint8_t {
+    // The stored image's size (StoredSize) was not its record's (RecordSize).
+    SizeDiffers,
+    // The profile's file (Detail) exists but could not be read: the store
+    // holds factory values, and the file is kept from every save until the
+    // profile is restored or imported.
+    FileUnreadable,
+    // The stored file name (Detail) would have named another stored value or
+    // another profile's file: the factory name serves instead.
+    FileNameRefused,
+    // The stored folder (Detail) is not an absolute path: the profile folder
+    // serves instead.
+    FolderRefused,
+};
+
 struct TDMStoreNotice {
     std::string ValueName;
     std::int64_t StoredSize = 0;
     std::int64_t RecordSize = 0;
+    TDMNoticeKind Kind = TDMNoticeKind::SizeDiffers;
+    std::string Detail;
 };
 
 struct TImportResult {
@@ -116,7 +138,8 @@ public:
     void SaveBackToCurrentProfileInfo();
     // SaveBackToCurrentProfileInfo, then the current store to the registry.
     bool SaveCurrentProfileInfoToRegistry();
-    // The current store to its file (profile folder + file name).
+    // The current store to its file (profile folder + file name), making the
+    // folder again when it has gone.
     bool SaveCurrentProfileInfoToFile();
     // The current store to AFile; the working copy is not written back first.
     bool SaveCurrentProfileInfoToFile(const std::string& AFile);
@@ -179,7 +202,14 @@ private:
     // Makes the store hold exactly ARecordSize bytes; a loaded image of
     // another size is noted while starting.
     void FitStore(TuiProfile& AStore, std::size_t ARecordSize);
-    void LoadStoredProfile(int AProfileIndex);
+    void LoadStoredProfile(int AProfileIndex, const std::u16string& AFileName);
+    // The folder stored profile AProfileIndex is kept in: its stored one, or
+    // the profile folder when that is not an absolute path.
+    std::u16string UsableProfileFolder(int AProfileIndex);
+    // The store to its file, making its folder again when it has gone; false
+    // for a file that could not be read at creation.
+    bool SaveStoreToFile(int AProfileIndex);
+    void Notice(const TuiProfile& AStore, TDMNoticeKind AKind, std::string ADetail);
     void RestoreProfileSet(TMemoryStream& AStream);
     void RestoreStateRecord(TMemoryStream& AStream);
     void RestoreProfile(TMemoryStream& AStream);
@@ -204,6 +234,11 @@ private:
     TuiProfile uiProfileRecordMacroInfo;
     // The stores of stored profiles 0 to 4.
     std::array<TuiProfile*, kStoredProfileCount> FProfileGroup;
+    // Their folders, as taken at creation (empty: none).
+    std::array<std::u16string, kStoredProfileCount> FProfileFolders;
+    // Files that could not be read at creation: kept from saves until the
+    // profile's content is replaced on purpose (restore or import).
+    std::array<bool, kStoredProfileCount> FFileHeldBack{};
 
     int FProfileGroupIndex = 0;
     int FProfileIndex = 0;

@@ -58,17 +58,6 @@ constexpr int kClearedCPILevels = 10; // level 10 is carried along
 // BREATH_SECOND is not part of the restore: the window writes it with the light.
 constexpr TLEDCONFIG kFactoryLight = {255, 0, 0, 2, 2, 0};
 
-// The text cut to `capacity` code units without splitting a surrogate pair,
-// so that a long translation never leaves half a character in a record.
-std::u16string_view FitText(std::u16string_view text, std::size_t capacity) {
-    if (text.size() <= capacity)
-        return text;
-    std::size_t n = capacity;
-    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
-        --n;
-    return text.substr(0, n);
-}
-
 void SetFunctionKind(TBUTTONFUNCINFO& entry, int functionIndex) {
     const TFunctionKindRow row = *FunctionKindRow(functionIndex);
     entry.FunctionIndex = static_cast<std::uint16_t>(row.FunctionIndex);
@@ -77,8 +66,10 @@ void SetFunctionKind(TBUTTONFUNCINFO& entry, int functionIndex) {
     entry.MenuID = row.MenuID;
 }
 
+// A folder text needs its terminator: a full field would read as a longer path
+// wherever the next bytes are not zero.
 template <std::size_t N> bool WriteWholeText(char16_t (&field)[N], std::u16string_view text) {
-    const bool fits = text.size() <= N;
+    const bool fits = text.size() < N;
     WriteText(field, fits ? text : std::u16string_view{});
     return fits;
 }
@@ -88,7 +79,7 @@ template <std::size_t N> bool WriteWholeText(char16_t (&field)[N], std::u16strin
 TMACROKEYINFO MakeUserRecordedMacro() {
     auto macro = ZeroRecord<TMACROKEYINFO>();
     const std::u16string name = Utf8ToUtf16(Translate(kUserRecordedMacroName));
-    WriteText(macro.szMacroName, FitText(name, kMacroNameCapacity));
+    WriteText(macro.szMacroName, CutText(name, kMacroNameCapacity));
     for (std::size_t i = 0; i < kUserRecordedActions.size(); ++i)
         macro.MacroList[i] = kUserRecordedActions[i];
     macro.MacroListCount = static_cast<std::int32_t>(kUserRecordedActions.size());

@@ -42,8 +42,9 @@ std::u16string FactoryMacroFolderName(int profileIndex);
 
 // Fills the five entries of the profile set with their factory storage in
 // `profileFolder` (a native path) and maps slot 0 to profile 0 and slot 1 to
-// profile 1. A folder text that does not fit its 1024-unit field is stored
-// empty rather than cut to a different path; the result is false then.
+// profile 1. A folder text that does not fit its 1024-unit field with its
+// terminator (1023 units at most) is stored empty rather than cut to a
+// different path; the result is false then.
 // Creating the folders is the caller's job.
 [[nodiscard]] bool ApplyFactoryProfileSet(TProfileSettingGroup& group,
                                           std::u16string_view profileFolder);

@@ -472,6 +472,17 @@ template <std::size_t N> std::u16string ReadText(const char16_t (&field)[N]) {
     return {field, n};
 }
 
+// The first `capacity` code units of `text`, one fewer when the cut would
+// split a surrogate pair, so that no record keeps half a character.
+inline std::u16string_view CutText(std::u16string_view text, std::size_t capacity) {
+    if (text.size() <= capacity)
+        return text;
+    std::size_t n = capacity;
+    if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
+        --n;
+    return text.substr(0, n);
+}
+
 // Writes at most N code units; a shorter text gets a terminator. Units after
 // the terminator are left as they were: they carry no meaning.
 template <std::size_t N> void WriteText(char16_t (&field)[N], std::u16string_view text) {

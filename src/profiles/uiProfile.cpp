@@ -25,9 +25,11 @@ fs::path PathFromUtf8(const std::string& text) {
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }
 
-// Profile files are user documents: others may read them.
-constexpr fs::perms kDocumentPermissions =
-    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+// Profile files are user documents: a new one is made as the user's other
+// documents are, as the umask allows.
+constexpr fs::perms kDocumentPermissions = fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::group_write |
+                                           fs::perms::others_read | fs::perms::others_write;
 
 } // namespace
 

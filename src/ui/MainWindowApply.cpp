@@ -33,7 +33,9 @@ void TMainWindowRules::StartApply(TApplyOrigin AOrigin) {
     begin.HandSystemMouseSettings = D.HandSystemMouseSettings;
     bool saved = false;
     auto job = std::make_shared<TApplyJob>(FApply.BeginApply(begin, saved));
-    FShared.SettingsChanged = false;
+    // Edits that did not reach the disk still count as unsaved.
+    if (saved)
+        FShared.SettingsChanged = false;
     const bool slow = FShared.Apply.ReportRateChanged;
     const int picks = FShared.ReportRatePicks;
     D.Host.Refresh();
@@ -64,6 +66,8 @@ void TMainWindowRules::ApplyFinished(TApplyOrigin AOrigin, const std::shared_ptr
     FApplyRunning = false;
     SetOriginEnabled(AOrigin, true);
     D.Host.Refresh();
+    if (!ASaved)
+        D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kNotSaved));
     if (!AResult->MouseFound)
         D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kMouseAbsent));
     else if (AOrigin == TApplyOrigin::OK)

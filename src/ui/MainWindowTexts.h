@@ -11,6 +11,8 @@ inline constexpr std::string_view kMouseAbsent =
     "Please connect your mouse device before apply new settings!";
 inline constexpr std::string_view kSaveQuestion =
     "The settings was changed, save the current setting anyway?";
+// Our own: an Apply whose saves failed (the mouse is still written).
+inline constexpr std::string_view kNotSaved = "The settings could not be saved to disk.";
 // Shown untranslated, title included.
 inline constexpr std::string_view kRestoreQuestion =
     "Are you sure you want to reset this profile ?";

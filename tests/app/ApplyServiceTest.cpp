@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <tuple>
 
 namespace qv {
@@ -247,6 +249,53 @@ TEST_F(ApplyServiceTest, EncodingNoticesNameTheirSlot) {
     EXPECT_EQ(result.Notices,
               (std::vector<TApplyNotice>{{-1, {TEncodingIssue::ReportRateUnknown, 700}},
                                          {0, {TEncodingIssue::CPIValueTooLarge, 2}}}));
+}
+
+TEST_F(ApplyServiceTest, FailedSavesAreNotReportedAsSaved) {
+    // The profile folder has become a file: no profile file can be written.
+    const std::filesystem::path folder = documents_ / "Gaming Mouse Quorvane";
+    std::filesystem::remove_all(folder);
+    test::WriteFileBytes(folder, {1});
+    const TApplyResult result = service_.ApplySettings(Hooks());
+    EXPECT_FALSE(result.Saved);
+    EXPECT_TRUE(result.Written) << "the mouse is written all the same";
+    EXPECT_EQ(std::count(steps_.begin(), steps_.end(), TApplyStep::Saved), 0);
+    EXPECT_EQ(steps_.front(), TApplyStep::SystemSettingsHanded);
+}
+
+// The active profile byte and the companion's LParam carry the current stored
+// profile, which differs from the slot when the set maps it elsewhere.
+TEST_F(ApplyServiceTest, ApplyNamesTheCurrentStoredProfile) {
+    const struct {
+        std::int32_t slotOneShows;
+        int expected;
+    } cases[] = {{1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slotOneShows);
+        auto group = std::make_unique<TProfileSettingGroup>(
+            MakeFactoryProfileSet((documents_ / "Gaming Mouse Quorvane").u16string()));
+        group->CurrentProfileGroup = 1;
+        group->ProfileIndexOfProfileGroup[1] = c.slotOneShows;
+        ASSERT_EQ(registry_.WriteValue(kDMRegistryRoot, kDMRegistryKeyPath,
+                                       kProfileSettingGroupValueName, RegistryValueType::Binary,
+                                       ToImage(*group)),
+                  RegistryStatus::Ok);
+        TDM dm(TDMDependencies{registry_, documents_.path(), "0409", [] { return kNow; },
+                               [] { return TLiveOtherConfig{}; }});
+        ASSERT_EQ(dm.ProfileIndex(), c.expected);
+        RecordingCompanion companion;
+        TApplyWindowState state;
+        TApplyService service(dm, hid_, registry_, companion, state);
+
+        ASSERT_TRUE(service.ApplySettings(Hooks()).Written);
+        // The Apply ends with the active profile byte, apply state 1 and the notice.
+        const std::vector<std::string> lines = test::SetLines(Mouse().TransferLog());
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3],
+                  test::WriteLine(kActiveProfileAddress, {static_cast<std::uint8_t>(c.expected)}));
+        EXPECT_EQ(Mouse().Memory()[kActiveProfileAddress], c.expected);
+        EXPECT_EQ(companion.Messages, (std::vector<Sent>{{7035, 1, c.expected}}));
+    }
 }
 
 TEST_F(ApplyServiceTest, SwitchWritesTheActiveSlotAndProfileID) {

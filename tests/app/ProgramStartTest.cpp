@@ -5,8 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qv {
 namespace {
+
+// What a start in another process decides, as a second start of the program
+// would: 0 already running, 1 run, -1 the child failed.
+int DecisionInAnotherProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(ClaimProgramInstance().Decision == TStartDecision::AlreadyRunning ? 0 : 1);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(ProgramStart, ProgramStartedInAnotherProcessMeetsTheRunningOne) {
+    TProgramStart first = ClaimProgramInstance();
+    ASSERT_EQ(first.Decision, TStartDecision::Run);
+    ASSERT_TRUE(first.Guard.has_value());
+    EXPECT_EQ(DecisionInAnotherProcess(), 0) << "the second start must end";
+    // The second's end leaves the first holding the guard.
+    EXPECT_EQ(ClaimProgramInstance().Decision, TStartDecision::AlreadyRunning);
+
+    first.Guard.reset(); // the first program ends
+    EXPECT_EQ(DecisionInAnotherProcess(), 1) << "a later start runs";
+}
 
 TEST(ProgramStart, SecondStartIsToldThatTheProgramAlreadyRuns) {
     TProgramStart first = ClaimProgramInstance();

@@ -87,8 +87,11 @@ public:
         if (EnumerationFails)
             return std::nullopt;
         std::vector<HidInterfaceInfo> list;
+        // The system describes each collection as its capabilities say.
         for (const FakeInterface& i : Interfaces)
-            list.push_back({i.Path, i.HardwareIds});
+            list.push_back({i.Path, i.HardwareIds,
+                            i.NoCaps ? std::nullopt
+                                     : std::optional(HidUsage{i.Caps.UsagePage, i.Caps.Usage})});
         return list;
     }
 

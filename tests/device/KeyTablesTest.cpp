@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{0xE0, 0, 0, "Undefined"}, LookupCase{0x00, 0, 0, ""},
         LookupCase{0x10, 0, 0, "SHIFT"},
         // The keypad point and the power key.
-        LookupCase{0x6E, 0, 0x63, "NUMPAD ."}, LookupCase{0xFF, 1, 0x66, "POWER"},
+        LookupCase{0x6E, 0, 0x63, "NUMPAD ."}, LookupCase{0xFF, 1, 0x4C, "UNMAPPED KEY (DEL)"},
         LookupCase{0xFF, 0, 0, "UNDEFINED_0FF"}));
 
 // The rule-built rows: letters, digits, function keys and keypad digits.
@@ -286,7 +286,7 @@ constexpr DocumentedRow kDocumentedExtended[] = {
     {0x24, "VK_HOME", 0, E, 0x4A, "HOME"},       {0x25, "VK_LEFT", 0, E, 0x50, "LEFT ARROW"},
     {0x26, "VK_UP", 0, E, 0x52, "UP ARROW"},     {0x27, "VK_RIGHT", 0, E, 0x4F, "RIGHT ARROW"},
     {0x28, "VK_DOWN", 0, E, 0x51, "DOWN ARROW"}, {0x2D, "VK_INSERT", 0, E, 0x49, "INS"},
-    {0x2E, "VK_DELETE", 0, E, 0x4C, "DEL"},      {0xFF, "VK_POWER", 0x5E, E, 0x66, "POWER"},
+    {0x2E, "VK_DELETE", 0, E, 0x4C, "DEL"},      {0xFF, "VK_POWER", 0x5E, E, 0x4C, "UNMAPPED KEY (DEL)"},
 };
 
 void ExpectDocumented(std::span<const TKeyboardInfoTable> table,

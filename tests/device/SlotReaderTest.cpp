@@ -69,7 +69,9 @@ TEST_F(SlotReaderTest, WrittenProfileReadsBack) {
     test::AddLibraryMacro(*profile, test::MouseMacro(1, 4, 300));
     profile->ConfigInfo.LEDConfig = {0x10, 0x20, 0x30, 4, 1, 0};
     profile->ConfigInfo.CPIState[2] = {1600, 800, 1};
-    WriteProfileToSlot(hid_, *profile, 1, {});
+    TDeviceStepHooks noPauses;
+    noPauses.Wait = nullptr;
+    WriteProfileToSlot(hid_, *profile, 1, noPauses);
 
     const TDecodedSlot slot = ReadBack().Slots[1];
     ASSERT_EQ(slot.Macros.size(), 2u);

@@ -17,6 +17,20 @@ namespace {
 using namespace device_memory;
 using test::Bytes;
 
+// Hooks without the mouse's pauses, for tests that do not time anything.
+TDeviceStepHooks NoWait() {
+    TDeviceStepHooks hooks;
+    hooks.Wait = nullptr;
+    return hooks;
+}
+
+TEST(DeviceStepHooks, PausesAreRealUnlessTheCallerSaysOtherwise) {
+    const auto start = std::chrono::steady_clock::now();
+    TDeviceStepHooks{}.Pause(std::chrono::milliseconds(30));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    NoWait().Pause(std::chrono::hours(1)); // returns at once
+}
+
 class SlotWriterTest : public ::testing::Test {
 protected:
     SlotWriterTest() : platform_(MakeVirtualMousePlatform("emulator")), hid_(*platform_, {}) {}
@@ -50,7 +64,7 @@ TEST_F(SlotWriterTest, FactoryProfileMatchesTheFactoryMemory) {
     Poke(*InSlot(1, kPerformanceBlockAddress) + 1, {1});
     const auto factory = test::FactoryProfile();
     for (int slot : {0, 1}) {
-        const TSlotWriteResult result = WriteProfileToSlot(hid_, *factory, slot, {});
+        const TSlotWriteResult result = WriteProfileToSlot(hid_, *factory, slot, NoWait());
         EXPECT_TRUE(result.Written);
         EXPECT_TRUE(result.CPIIndexRead);
         EXPECT_TRUE(result.Notices.empty());
@@ -97,7 +111,7 @@ TEST_F(SlotWriterTest, FailedCPIReadKeepsTheProfilesLevel) {
     VirtualMouseFaults faults;
     faults.ShortAnswerBytes = 4;
     Mouse().SetFaults(faults);
-    const TSlotWriteResult result = WriteProfileToSlot(hid_, *profile, 0, {});
+    const TSlotWriteResult result = WriteProfileToSlot(hid_, *profile, 0, NoWait());
     EXPECT_FALSE(result.CPIIndexRead);
     EXPECT_EQ(Mouse().Memory()[kPerformanceBlockAddress + 1], 2);
 }

@@ -251,6 +251,27 @@ TEST(TuiHIDData, SkipsInterfacesThatFailAndRemembersWhy) {
     EXPECT_FALSE(hid.LastOpenFailure());
 }
 
+TEST(TuiHIDData, RefusedInterfacesAreNamedOnlyWhenTheyCouldBeTheMouse) {
+    // An ordinary desktop without the mouse: every node is closed to the user.
+    FakeHidPlatform platform;
+    platform.Interfaces = {{"/dev/hidraw1", {kIdA}, HidCaps{0x0001, 0x0006, 9, 0, 0}},
+                           {"/dev/hidraw2", {kIdB}, HidCaps{0x000C, 0x0001, 3, 0, 0}},
+                           {"/dev/hidraw3", {kIdB}, VendorCaps()}};
+    platform.Interfaces[2].NoCaps = true; // nothing known about it without opening
+    for (FakeInterface& i : platform.Interfaces)
+        i.OpenError = HidOpenError::PermissionDenied;
+    TuiHIDData hid(platform, {});
+    EXPECT_FALSE(hid.IsDeviceExist(*Param("", 2, 16)));
+    EXPECT_FALSE(hid.LastOpenFailure()) << "no refused node could be the mouse";
+
+    // A refused node described as holding the vendor collection is named.
+    platform.Interfaces.push_back({"/dev/hidraw4", {kIdA}, VendorCaps()});
+    platform.Interfaces.back().OpenError = HidOpenError::PermissionDenied;
+    EXPECT_FALSE(hid.IsDeviceExist(*Param("", 2, 16)));
+    ASSERT_TRUE(hid.LastOpenFailure());
+    EXPECT_EQ(hid.LastOpenFailure()->Path, "/dev/hidraw4");
+}
+
 TEST(TuiHIDData, NothingToListIsNotFound) {
     FakeHidPlatform platform;
     platform.EnumerationFails = true;

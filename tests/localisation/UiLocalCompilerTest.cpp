@@ -71,6 +71,44 @@ TEST(UiLocalCompiler, WarnsAboutTextsMissingOrUnknownToEnglish) {
                             StartsWith("0407.txt: warning: lacks \"Warning\" (0409.txt line 2)")));
 }
 
+// With a list of kept texts every language must translate every other text.
+TEST(UiLocalCompiler, RequiresCompleteTranslationsExceptTheKeptTexts) {
+    const TranslationSourceFile english{"0409", "0409.txt", "Apply=\nDPI=\nWarning=\n"};
+    const KeptTexts kept{"DPI"};
+    struct Case {
+        const char* name;
+        std::string german;
+        std::string error; // empty: compiles
+    };
+    for (const Case& c : std::vector<Case>{
+             {"complete", "Apply=Anwenden\nDPI=DPI\nWarning=Warnung\n", ""},
+             {"kept text left out", "Apply=Anwenden\nWarning=Warnung\n", ""},
+             {"kept text left empty", "Apply=Anwenden\nDPI=\nWarning=Warnung\n", ""},
+             {"text left out", "Apply=Anwenden\nDPI=DPI\n",
+              "0407.txt: lacks \"Warning\" (0409.txt line 3)"},
+             {"text left empty", "Apply=\nDPI=DPI\nWarning=Warnung\n",
+              "0407.txt: leaves empty \"Apply\" (0409.txt line 1)"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TranslationSourceFile> languages{english,
+                                                           {"0407", "0407.txt", c.german}};
+        const UiLocalCompilation compiled = CompileUiLocal(english, languages, &kept);
+        EXPECT_EQ(compiled.Error, c.error);
+        EXPECT_EQ(compiled.Image.has_value(), c.error.empty());
+    }
+    // A kept text that English does not list is a stale entry.
+    const KeptTexts stale{"DPI", "Gone"};
+    EXPECT_EQ(CompileUiLocal(english, std::vector{english}, &stale).Error,
+              "the kept text \"Gone\" is not listed in 0409.txt");
+}
+
+TEST(UiLocalCompiler, ReadsKeptTextLists) {
+    const KeptTextsParse parsed = ParseKeptTexts("kept.list", "# comment\n\nDPI\r\n125Hz\n");
+    ASSERT_TRUE(parsed.Texts) << parsed.Error;
+    EXPECT_EQ(*parsed.Texts, (KeptTexts{"DPI", "125Hz"}));
+    EXPECT_EQ(ParseKeptTexts("kept.list", "DPI\n\xFF\n").Error, "kept.list:2: invalid UTF-8");
+}
+
 TEST(UiLocalCompiler, FailsOnFaultyFilesAndRepeatedLanguages) {
     const TranslationSourceFile english{"0409", "0409.txt", "Apply=\n"};
     const TranslationSourceFile broken{"0407", "0407.txt", "Apply\n"};
@@ -162,6 +200,19 @@ TEST(UiLocalTool, FailsWithFileAndLineAndWritesNothing) {
                                 folder);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.errors, HasSubstr("0409.txt:2: no '='"));
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST(UiLocalTool, RefusesAnIncompleteTranslationWhenAskedForACompleteOne) {
+    const test::TempDir folder;
+    const auto output = folder / "ui.local";
+    test::WriteFileBytes(folder / "kept.list", {'#', '\n'});
+    const ToolRun run = RunTool("--sources '" + LocalisationData("sources").string() +
+                                    "' --require-complete '" + (folder / "kept.list").string() +
+                                    "' --output '" + output.string() + "' 0409 0407 0419",
+                                folder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.errors, HasSubstr("lacks \"User Recorded\""));
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

@@ -3,6 +3,7 @@
 // macro.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,22 @@ TEST(MacroLibraryTest, NamesAreFoundExactlyOnTheirFirstFiftyUnits) {
     EXPECT_EQ(NameAt(library, 1), fifty);
 }
 
+TEST(MacroLibraryTest, NamesAreNeverCutInsideASurrogatePair) {
+    // U+1F600 takes units 50 and 51: the cut comes before it.
+    const std::u16string fortyNine(49, u'x');
+    const std::u16string name = fortyNine + u"\U0001F600";
+    TuiMacroClass library;
+    library.CreateNewMacro(name);
+    EXPECT_EQ(NameAt(library, 0), fortyNine);
+    EXPECT_EQ(library.GetMacroItem(0)->szMacroName[49], u'\0');
+    EXPECT_EQ(library.IndexOfMacroName(name), 0);
+    library.ReNameMacro(u"y" + name, 0);
+    EXPECT_EQ(NameAt(library, 0), u"y" + fortyNine) << "a cut between characters stays at 50";
+    library.ReNameMacro(std::u16string(48, u'z') + u"\U0001F600", 0);
+    EXPECT_EQ(NameAt(library, 0), std::u16string(48, u'z') + u"\U0001F600")
+        << "a pair that fits whole stays";
+}
+
 TEST(MacroLibraryTest, DeletingByNameTakesTheFirstOfThatName) {
     TuiMacroClass library;
     WithMacros(library, u"ABAC");
@@ -322,10 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"AfterDropsWhatDoesNotFit", true, 120, 10, 20, 8},
                       BlockCase{"AfterIntoAFullMacro", true, 128, 0, 4, 0},
                       BlockCase{"AfterAnInvalidPosition", true, 4, 6, 3, 0},
+                      BlockCase{"AfterANegativePosition", true, 4, -1, 3, 0},
+                      BlockCase{"AfterTheLastPossiblePosition", true, 4, INT_MAX, 3, 0},
                       BlockCase{"BeforeTheFirst", false, 4, 0, 3, 3},
                       BlockCase{"BeforeTheSecond", false, 4, 1, 3, 3},
                       BlockCase{"BeforeDropsWhatDoesNotFit", false, 126, 3, 5, 2},
-                      BlockCase{"BeforeNeverIntoAnEmptyMacro", false, 0, 0, 3, 0}),
+                      BlockCase{"BeforeNeverIntoAnEmptyMacro", false, 0, 0, 3, 0},
+                      BlockCase{"BeforeANegativePosition", false, 4, -2, 3, 0}),
     [](const auto& info) { return std::string(info.param.Title); });
 
 TEST(MacroLibraryTest, BlockInsertNeedsACurrentMacro) {

@@ -297,5 +297,156 @@ TEST_P(DMStoredImageSize, RecordTakesWhatIsStoredAndTheStartSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Cases, DMStoredImageSize, ::testing::ValuesIn(kImageSizeCases),
                          [](const auto& info) { return std::string(info.param.description); });
 
+// Profile files that exist but cannot be read are left alone: no load, and no
+// later save, puts factory values over them; a file longer than a profile
+// (within the stream limit) is read at its own size.
+struct StoredFileCase {
+    const char* description;
+    std::uintmax_t size;
+    bool readable;
+};
+
+const StoredFileCase kStoredFileCases[] = {
+    {"LongerThanAProfile", kMouseProfileInfoSize + 100, true},
+    {"LargerThanAnyStream", static_cast<std::uintmax_t>(kMaxProfileStreamSize) + 1, false},
+};
+
+class DMStoredFile : public DMFixture, public ::testing::WithParamInterface<StoredFileCase> {};
+
+TEST_P(DMStoredFile, IsReadAtItsOwnSizeOrLeftAlone) {
+    const StoredFileCase& c = GetParam();
+    auto group = FactorySet();
+    group->ProfileSettingList[0].StorageKind = 1;
+    Plant("LK3ProfileSettingGroup.pfd", Image(*group));
+    const fs::path file = ProfileFolder() / "LK3Profile1.pfd";
+    fs::create_directories(ProfileFolder());
+    std::vector<std::uint8_t> image = Image(*MarkedProfile(17));
+    image.resize(kMouseProfileInfoSize + 100, 0xEE);
+    WriteFileBytes(file, image);
+    fs::resize_file(file, c.size); // sparse beyond what was written
+    const auto before = fs::last_write_time(file);
+
+    const auto dm = Create();
+    EXPECT_EQ(fs::file_size(file), c.size) << "a load never rewrites the file";
+    EXPECT_EQ(fs::last_write_time(file), before);
+    if (c.readable) {
+        EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.Sensorlift.SensorLift, 17);
+        EXPECT_TRUE(dm->SaveBackAllProfileInfoToFile());
+        EXPECT_EQ(ReadFileBytes(file), image) << "the extra bytes are carried along";
+        return;
+    }
+    ASSERT_EQ(dm->StartupNotices().size(), 1u);
+    EXPECT_EQ(dm->StartupNotices()[0].Kind, TDMNoticeKind::FileUnreadable);
+    EXPECT_EQ(dm->StartupNotices()[0].Detail, file.string());
+    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.Sensorlift.SensorLift, 0);
+
+    // Saves leave it alone and say so, while the other profiles are saved.
+    EXPECT_FALSE(dm->SaveBackAllProfileInfoToFile());
+    EXPECT_FALSE(dm->SaveCurrentProfileInfoToFile());
+    EXPECT_EQ(fs::file_size(file), c.size);
+    EXPECT_TRUE(fs::exists(ProfileFolder() / "LK3Profile2.pfd"));
+    // Restoring the profile is the user's choice to replace it.
+    dm->RestoreCurrentProfileInfoToDefault();
+    EXPECT_TRUE(dm->SaveCurrentProfileInfoToFile());
+    EXPECT_EQ(fs::file_size(file), kMouseProfileInfoSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DMStoredFile, ::testing::ValuesIn(kStoredFileCases),
+                         [](const auto& info) { return std::string(info.param.description); });
+
+// A stored file name is also the name of a registry value: one that equals
+// another stored value's name, or another profile's, would let a save
+// overwrite that record.
+struct FileNameCase {
+    const char* description;
+    std::u16string name;
+};
+
+const FileNameCase kFileNameCases[] = {
+    {"StateRecord", u"LK3PROFILE.pfd"},
+    {"StateRecordInOtherCase", u"lk3profile.PFD"},
+    {"RecordedMacro", u"RecordRPROFILE.pfd"},
+    {"CurrentSlot", u"ProfileID"},
+    {"AnotherProfilesFactoryName", u"LK3Profile1.pfd"},
+    {"AnotherProfilesOwnName", u"Mine.pfd"},
+};
+
+class DMStoredFileName : public DMFixture, public ::testing::WithParamInterface<FileNameCase> {};
+
+TEST_P(DMStoredFileName, ThatNamesAnotherRecordIsRefused) {
+    auto group = FactorySet();
+    WriteText(group->ProfileSettingList[1].ProfileFileName, GetParam().name);
+    WriteText(group->ProfileSettingList[4].ProfileFileName, u"Mine.pfd");
+    for (auto& entry : group->ProfileSettingList)
+        entry.StorageKind = 1;
+    Plant("LK3ProfileSettingGroup.pfd", Image(*group));
+    fs::create_directories(ProfileFolder());
+    ASSERT_EQ(registry.WriteDWord(kDMRegistryRoot, kDMRegistryKeyPath, "ProfileID", 1),
+              RegistryStatus::Ok);
+    const auto others = [this] {
+        return std::vector{Stored("LK3PROFILE.pfd"), Stored("LK3ProfileSettingGroup.pfd"),
+                           Stored("RecordRPROFILE.pfd")};
+    };
+
+    const auto dm = Create();
+    const auto before = others();
+    ASSERT_TRUE(dm->SwitchToProfileGroup(1));
+    dm->RestoreCurrentProfileInfoToDefault();
+    ASSERT_TRUE(dm->SaveBackAllProfileInfoToRegistry());
+    ASSERT_TRUE(dm->SaveBackAllProfileInfoToFile());
+
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(registry.ReadDWord(kDMRegistryRoot, kDMRegistryKeyPath, "ProfileID").value, 1u);
+    ASSERT_TRUE(Stored("LK3Profile2.pfd").has_value());
+    EXPECT_EQ(Stored("LK3Profile2.pfd")->size(), kMouseProfileInfoSize);
+    EXPECT_TRUE(fs::exists(ProfileFolder() / "LK3Profile2.pfd"));
+    // Each of the five profiles has a value of its own.
+    for (const char* name : {"LK3Profile1.pfd", "LK3Profile3.pfd", "LK3Profile4.pfd"})
+        EXPECT_TRUE(Stored(name).has_value()) << name;
+    // Two profiles of one name both give way.
+    const bool nameShared = GetParam().name == u"Mine.pfd";
+    EXPECT_TRUE(Stored(nameShared ? "LK3Profile5.pfd" : "Mine.pfd").has_value());
+    ASSERT_FALSE(dm->StartupNotices().empty());
+    EXPECT_EQ(dm->StartupNotices()[0].Kind, TDMNoticeKind::FileNameRefused);
+    EXPECT_EQ(dm->StartupNotices()[0].ValueName, "LK3Profile2.pfd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DMStoredFileName, ::testing::ValuesIn(kFileNameCases),
+                         [](const auto& info) { return std::string(info.param.description); });
+
+TEST_F(DMCreation, RelativeStoredFolderGivesWayToTheProfileFolder) {
+    auto group = FactorySet();
+    WriteText(group->ProfileSettingList[0].ProfileFolder, u"relative/folder");
+    group->ProfileSettingList[0].StorageKind = 1;
+    WriteText(group->ProfileSettingList[1].ProfileFolder, u"elsewhere");
+    Plant("LK3ProfileSettingGroup.pfd", Image(*group));
+    const fs::path before = fs::current_path();
+    TempDir cwd;
+    fs::current_path(cwd.path());
+    const auto dm = Create();
+    const bool saved = dm->SaveBackAllProfileInfoToFile();
+    fs::current_path(before);
+
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fs::is_empty(cwd.path())) << "no file may land where the program runs";
+    EXPECT_TRUE(fs::exists(ProfileFolder() / "LK3Profile1.pfd"));
+    EXPECT_TRUE(fs::exists(ProfileFolder() / "LK3Profile2.pfd"));
+    ASSERT_EQ(dm->StartupNotices().size(), 2u);
+    EXPECT_EQ(dm->StartupNotices()[0].Kind, TDMNoticeKind::FolderRefused);
+    EXPECT_EQ(dm->StartupNotices()[0].Detail, "relative/folder");
+}
+
+TEST_F(DMCreation, ProfileFolderThatWentAwayIsMadeAgainOnSave) {
+    Create(); // the first run makes the folders
+    fs::remove_all(ProfileFolder());
+    const auto dm = Create();
+    EXPECT_TRUE(dm->SaveCurrentProfileInfoToFile());
+    EXPECT_TRUE(fs::exists(ProfileFolder() / "LK3Profile1.pfd"));
+    fs::remove_all(ProfileFolder()); // and while the program runs
+    EXPECT_TRUE(dm->SaveBackAllProfileInfoToFile());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(fs::exists(ProfileFolder() / ("LK3Profile" + std::to_string(n) + ".pfd")));
+}
+
 } // namespace
 } // namespace qv::test

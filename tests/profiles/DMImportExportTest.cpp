@@ -180,6 +180,29 @@ TEST_F(DMImportExport, ExportWritesTheCurrentStore) {
     EXPECT_EQ(chooser.requests[0].InitialFolder, folder.string() + "/");
 }
 
+// Save As writes the store's image as it stands: a stored image longer than a
+// profile keeps its extra bytes, behind the profile's edited bytes.
+TEST_F(DMImportExport, ExportOfALongerStoredImageKeepsItsExtraBytes) {
+    std::vector<std::uint8_t> stored = Image(*MarkedProfile(3));
+    stored.resize(kMouseProfileInfoSize + 64, 0xCD);
+    Plant("LK3Profile3.pfd", stored);
+    dm = Create();
+    ASSERT_TRUE(dm->SwitchToProfile(2));
+    dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 4;
+    dm->SaveBackToCurrentProfileInfo();
+    chooser.answer = (documents / "long.pfd").string();
+
+    EXPECT_EQ(dm->ExportProfileFile(documents.path().string(), chooser.Get(), Messages()), 1);
+
+    std::vector<std::uint8_t> expected = Image(dm->FCurrentProfileInfo);
+    expected.insert(expected.end(), stored.begin() + kMouseProfileInfoSize, stored.end());
+    EXPECT_EQ(ReadFileBytes(documents / "long.pfd"), expected);
+    // It loads back as the profile it holds.
+    ASSERT_TRUE(dm->SwitchToProfile(0));
+    EXPECT_TRUE(dm->LoadCurrentProfileInfoFromFile((documents / "long.pfd").string()));
+    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed, 4);
+}
+
 TEST_F(DMImportExport, ExportAddsTheExtensionToANameWithoutOne) {
     const fs::path folder = documents.path();
     for (const char* name : {"plain", "with.dot.pfd", "other.bin"}) {

@@ -133,6 +133,17 @@ TEST_F(DMSwitchSave, SettingRecordsAreSavedWithTheCurrentProfile) {
     EXPECT_EQ(Stored("LK3ProfileSettingGroup.pfd"), Image(*group));
 }
 
+TEST_F(DMSwitchSave, RecordedMacroIsNotReadAtCreation) {
+    auto macro = MakeUserRecordedMacro();
+    macro.nLoopCount = 3;
+    Plant("RecordRPROFILE.pfd", Image(macro));
+    const auto fresh = Create();
+    EXPECT_TRUE(SameBytes(fresh->FRecordMacroInfo, ZeroRecord<TMACROKEYINFO>()))
+        << "only the companion's message reads it";
+    ASSERT_TRUE(fresh->LoadRecordMacroInfoFromRegistry());
+    EXPECT_TRUE(SameBytes(fresh->FRecordMacroInfo, macro));
+}
+
 TEST_F(DMSwitchSave, RecordedMacroIsReadWhenAsked) {
     const std::vector<std::uint8_t> before = Image(dm->FRecordMacroInfo);
     EXPECT_FALSE(dm->LoadRecordMacroInfoFromRegistry());

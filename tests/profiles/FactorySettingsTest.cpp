@@ -89,11 +89,13 @@ TEST_P(FactoryProfileSetFolder, StoresOnlyWholeFolders) {
     EXPECT_EQ(ReadText(entry.ProfileFileName), u"LK3Profile3.pfd");
 }
 
-// "LK3Profile3_Macros" and its separator take 19 units.
+// "LK3Profile3_Macros" and its separator take 19 units; every text keeps one
+// unit for its terminator.
 INSTANTIATE_TEST_SUITE_P(Lengths, FactoryProfileSetFolder,
-                         ::testing::Values(FolderCase{1005, true, true, true},
-                                           FolderCase{1006, false, true, false},
-                                           FolderCase{1024, false, true, false},
+                         ::testing::Values(FolderCase{1004, true, true, true},
+                                           FolderCase{1005, false, true, false},
+                                           FolderCase{1023, false, true, false},
+                                           FolderCase{1024, false, false, false},
                                            FolderCase{1025, false, false, false}));
 
 TEST(FactoryProfileSet, EmptyFolderGivesBareMacroFolderNames) {

@@ -72,22 +72,49 @@ TEST_P(FunctionKindRows, HoldTheirValues) {
     EXPECT_EQ(row->FunctionType, c.type);
 }
 
-// The first and last row of every menu group, and the rows whose codes are
-// easy to swap.
-INSTANTIATE_TEST_SUITE_P(
-    Groups, FunctionKindRows,
-    ::testing::Values(RowCase{0, 1, 1, "Click", 1}, RowCase{3, 5, 4, "Forward", 1},
-                      RowCase{4, 4, 5, "Backward", 1}, RowCase{5, 16, 6, "Single Key", 8},
-                      RowCase{6, 15, 7, "Combo Key", 3}, RowCase{7, 15, 801, "Cut", 3},
-                      RowCase{14, 15, 808, "Save", 3}, RowCase{15, 15, 901, "Switch Window", 3},
-                      RowCase{20, 15, 906, "Lock PC", 3}, RowCase{21, 14, 1001, "Play/Pause", 10},
-                      RowCase{27, 14, 1007, "Mute", 10},
-                      RowCase{28, 19, 1008, "Mute(Microphone)", 11},
-                      RowCase{29, 17, 11, "Macro", 4}, RowCase{30, 8, 12, "DPI Switch", 0},
-                      RowCase{31, 17, 13, "Macro Play", 4}, RowCase{32, 19, 14, "Macro Record", 11},
-                      RowCase{33, 10, 15, "DPI +", 0}, RowCase{34, 9, 16, "DPI -", 0},
-                      RowCase{35, 13, 17, "Profile Switch", 1},
-                      RowCase{36, 14, 18, "Disable", 10}));
+// Every row, so that two rows exchanged ("Copy" and "Paste") or a wrong
+// code in any of them shows.
+const RowCase kFunctionKindRows[] = {
+    RowCase{0, 1, 1, "Click", 1},
+    RowCase{1, 2, 2, "Right Click", 1},
+    RowCase{2, 3, 3, "Middle Button", 1},
+    RowCase{3, 5, 4, "Forward", 1},
+    RowCase{4, 4, 5, "Backward", 1},
+    RowCase{5, 16, 6, "Single Key", 8},
+    RowCase{6, 15, 7, "Combo Key", 3},
+    RowCase{7, 15, 801, "Cut", 3},
+    RowCase{8, 15, 802, "Copy", 3},
+    RowCase{9, 15, 803, "Paste", 3},
+    RowCase{10, 15, 804, "Select All", 3},
+    RowCase{11, 15, 805, "Find", 3},
+    RowCase{12, 15, 806, "New", 3},
+    RowCase{13, 15, 807, "Print", 3},
+    RowCase{14, 15, 808, "Save", 3},
+    RowCase{15, 15, 901, "Switch Window", 3},
+    RowCase{16, 15, 902, "Close Window", 3},
+    RowCase{17, 15, 903, "Open Explorer", 3},
+    RowCase{18, 15, 904, "Run", 3},
+    RowCase{19, 15, 905, "Show Desktop", 3},
+    RowCase{20, 15, 906, "Lock PC", 3},
+    RowCase{21, 14, 1001, "Play/Pause", 10},
+    RowCase{22, 14, 1002, "Stop", 10},
+    RowCase{23, 14, 1003, "Previous", 10},
+    RowCase{24, 14, 1004, "Next", 10},
+    RowCase{25, 14, 1005, "Volume Up", 10},
+    RowCase{26, 14, 1006, "Volume Down", 10},
+    RowCase{27, 14, 1007, "Mute", 10},
+    RowCase{28, 19, 1008, "Mute(Microphone)", 11},
+    RowCase{29, 17, 11, "Macro", 4},
+    RowCase{30, 8, 12, "DPI Switch", 0},
+    RowCase{31, 17, 13, "Macro Play", 4},
+    RowCase{32, 19, 14, "Macro Record", 11},
+    RowCase{33, 10, 15, "DPI +", 0},
+    RowCase{34, 9, 16, "DPI -", 0},
+    RowCase{35, 13, 17, "Profile Switch", 1},
+    RowCase{36, 14, 18, "Disable", 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllRows, FunctionKindRows, ::testing::ValuesIn(kFunctionKindRows));
 
 TEST(FunctionKindTable, MenuIDLookUpsRoundTrip) {
     for (int i = 0; i < kFunctionKindCount; ++i) {

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,16 +65,69 @@ TEST_F(StreamStoreFile, FilePathTakesOnlyExistingFoldersAndEndsWithASeparator) {
     EXPECT_EQ(profile_.FilePath(), Folder() + "/other/");
 }
 
+// A save replaces the file's bytes and nothing else: a new file is made as the
+// umask says, a replaced one keeps its mode, and a link stays a link.
+struct SavedModeCase {
+    const char* description;
+    mode_t umask;
+    std::optional<fs::perms> existingMode;
+    bool throughLink;
+    fs::perms expectedMode;
+};
+
+constexpr auto kRw = fs::perms::owner_read | fs::perms::owner_write;
+const SavedModeCase kSavedModeCases[] = {
+    {"NewFileUnderTheUsualUmask", 022, std::nullopt, false,
+     kRw | fs::perms::group_read | fs::perms::others_read},
+    {"NewFileUnderAPrivateUmask", 077, std::nullopt, false, kRw},
+    {"NewFileUnderAGroupUmask", 002, std::nullopt, false,
+     kRw | fs::perms::group_read | fs::perms::group_write | fs::perms::others_read},
+    {"ReplacedPrivateFileStaysPrivate", 022, kRw, false, kRw},
+    {"ReplacedFileKeepsAWiderMode", 077, kRw | fs::perms::group_read, false,
+     kRw | fs::perms::group_read},
+    {"LinkedFileIsWrittenThrough", 022, kRw, true, kRw},
+};
+
+class StreamStoreSavedMode : public testing::TestWithParam<SavedModeCase> {};
+
+TEST_P(StreamStoreSavedMode, OnlyTheBytesChange) {
+    const SavedModeCase& c = GetParam();
+    test::TempDir dir;
+    const fs::path file = dir / kName;
+    const fs::path real = c.throughLink ? dir / "elsewhere.pfd" : file;
+    if (c.existingMode) {
+        test::WriteFileBytes(real, {1, 2, 3});
+        fs::permissions(real, *c.existingMode);
+    }
+    if (c.throughLink)
+        fs::create_symlink("elsewhere.pfd", file);
+
+    MemoryRegistry registry;
+    TuiProfile profile(registry);
+    const Bytes image(kMouseProfileInfoSize, 0x5C);
+    profile.Write(image);
+    const mode_t previous = ::umask(c.umask);
+    const bool saved = profile.SaveStreamToFile(file.string());
+    ::umask(previous);
+
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(test::ReadFileBytes(real), image);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask, c.expectedMode);
+    EXPECT_EQ(fs::is_symlink(fs::symlink_status(file)), c.throughLink);
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+              c.throughLink ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StreamStoreSavedMode, testing::ValuesIn(kSavedModeCases),
+                         [](const auto& info) { return std::string(info.param.description); });
+
 TEST_F(StreamStoreFile, SavedFilesLoadIntoAFreshComponentUnchanged) {
     const Bytes image(kMouseProfileInfoSize, 0x5C);
     profile_.SetFilePath(Folder());
     profile_.Write(image);
     ASSERT_TRUE(profile_.SaveStreamToFile());
     EXPECT_EQ(test::ReadFileBytes(dir_ / kName), image);
-    // A profile file is a user document: readable by others, written by the user.
-    EXPECT_EQ(fs::status(dir_ / kName).permissions() & fs::perms::mask,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
 
     TuiProfile fresh(registry_);
     fresh.SetFileName(kName);

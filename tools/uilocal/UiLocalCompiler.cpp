@@ -94,6 +94,20 @@ std::optional<std::string> ReadSourceFile(const std::filesystem::path& path, std
     return text;
 }
 
+// Takes the next line off `text`, without its line ending.
+std::string_view TakeLine(std::string_view& text) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.starts_with(kUtf8ByteOrderMark) ? text.substr(kUtf8ByteOrderMark.size()) : text;
+}
+
 std::string TranslationText(const std::vector<TranslationSourceLine>& lines) {
     std::string text;
     for (const auto& line : lines)
@@ -104,18 +118,13 @@ std::string TranslationText(const std::vector<TranslationSourceLine>& lines) {
 } // namespace
 
 TranslationSourceParse ParseTranslationSource(std::string_view fileName, std::string_view text) {
-    if (text.starts_with(kUtf8ByteOrderMark))
-        text.remove_prefix(kUtf8ByteOrderMark.size());
+    text = WithoutByteOrderMark(text);
     std::vector<TranslationSourceLine> lines;
     std::map<std::string, int, std::less<>> firstLineOf;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::string_view line = TakeLine(text);
 
         if (!IsValidUtf8(line))
             return {std::nullopt, At(fileName, lineNumber) + "invalid UTF-8"};
@@ -141,8 +150,30 @@ TranslationSourceParse ParseTranslationSource(std::string_view fileName, std::st
     return {std::move(lines), {}};
 }
 
+KeptTextsParse ParseKeptTexts(std::string_view fileName, std::string_view text) {
+    text = WithoutByteOrderMark(text);
+    KeptTexts kept;
+    for (int lineNumber = 1; !text.empty(); ++lineNumber) {
+        const std::string_view line = TakeLine(text);
+        if (!IsValidUtf8(line))
+            return {std::nullopt, At(fileName, lineNumber) + "invalid UTF-8"};
+        if (!IsBlank(line) && !line.starts_with('#'))
+            kept.emplace(line);
+    }
+    return {std::move(kept), {}};
+}
+
+KeptTextsParse ReadKeptTexts(const std::filesystem::path& file) {
+    std::string error;
+    const std::optional<std::string> text = ReadSourceFile(file, error);
+    if (!text)
+        return {std::nullopt, error};
+    return ParseKeptTexts(file.string(), *text);
+}
+
 UiLocalCompilation CompileUiLocal(const TranslationSourceFile& reference,
-                                  std::span<const TranslationSourceFile> languages) {
+                                  std::span<const TranslationSourceFile> languages,
+                                  const KeptTexts* complete) {
     UiLocalCompilation result;
     auto referenceLines = ParseTranslationSource(reference.FileName, reference.Text);
     if (!referenceLines.Lines) {
@@ -154,6 +185,14 @@ UiLocalCompilation CompileUiLocal(const TranslationSourceFile& reference,
     for (const auto& line : *referenceLines.Lines) {
         referenceSources.insert(line.Source);
         content.SourceText += line.Source + "\r\n";
+    }
+    if (complete) {
+        for (const std::string& text : *complete)
+            if (!referenceSources.contains(text)) {
+                result.Error = "the kept text \"" + text + "\" is not listed in " +
+                               reference.FileName;
+                return result;
+            }
     }
 
     std::set<std::string, std::less<>> shortIds;
@@ -167,19 +206,31 @@ UiLocalCompilation CompileUiLocal(const TranslationSourceFile& reference,
             result.Error = parsed.Error;
             return result;
         }
-        std::set<std::string, std::less<>> sources;
+        std::map<std::string, std::string, std::less<>> translations;
         for (const auto& line : *parsed.Lines) {
-            sources.insert(line.Source);
+            translations.emplace(line.Source, line.Translation);
             if (!referenceSources.contains(line.Source))
                 result.Warnings.push_back(At(language.FileName, line.LineNumber) + "warning: \"" +
                                           line.Source + "\" is not listed in " +
                                           reference.FileName);
         }
-        for (const auto& line : *referenceLines.Lines)
-            if (!sources.contains(line.Source))
-                result.Warnings.push_back(language.FileName + ": warning: lacks \"" + line.Source +
-                                          "\" (" + reference.FileName + " line " +
-                                          std::to_string(line.LineNumber) + ")");
+        // The reference's own translations are empty by design.
+        const bool checked = complete && language.ShortID != reference.ShortID;
+        for (const auto& line : *referenceLines.Lines) {
+            const auto found = translations.find(line.Source);
+            const bool lacking = found == translations.end();
+            if (!lacking && !(checked && found->second.empty()))
+                continue;
+            const std::string fault = std::string(lacking ? "lacks" : "leaves empty") + " \"" +
+                                      line.Source + "\" (" + reference.FileName + " line " +
+                                      std::to_string(line.LineNumber) + ")";
+            if (checked && !complete->contains(line.Source)) {
+                result.Error = language.FileName + ": " + fault;
+                return result;
+            }
+            if (lacking)
+                result.Warnings.push_back(language.FileName + ": warning: " + fault);
+        }
         content.Languages.push_back({language.ShortID, TranslationText(*parsed.Lines)});
     }
 
@@ -190,7 +241,8 @@ UiLocalCompilation CompileUiLocal(const TranslationSourceFile& reference,
 }
 
 UiLocalCompilation CompileUiLocalFolder(const std::filesystem::path& folder,
-                                        std::span<const std::string> shortIds) {
+                                        std::span<const std::string> shortIds,
+                                        const KeptTexts* complete) {
     UiLocalCompilation result;
     auto load = [&](const std::string& shortId) -> std::optional<TranslationSourceFile> {
         if (!IsSafeShortID(shortId)) {
@@ -214,7 +266,7 @@ UiLocalCompilation CompileUiLocalFolder(const std::filesystem::path& folder,
             return result;
         languages.push_back(std::move(*language));
     }
-    return CompileUiLocal(*reference, languages);
+    return CompileUiLocal(*reference, languages, complete);
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,14 +47,34 @@ struct UiLocalCompilation {
     std::vector<std::string> Warnings;
 };
 
+// The texts a language may leave out or leave empty, because they are kept
+// as they are in every language ("DPI"). A list file holds one source text
+// per line; blank lines and lines that start with '#' are skipped.
+using KeptTexts = std::set<std::string, std::less<>>;
+
+struct KeptTextsParse {
+    std::optional<KeptTexts> Texts;
+    std::string Error;
+};
+
+KeptTextsParse ParseKeptTexts(std::string_view fileName, std::string_view text);
+
 // Builds the image from `reference` (0409.txt) and the languages in the
-// order given. Faults in any file are errors; a language that lacks a text of
-// the reference, or has one the reference does not list, gets a warning.
+// order given. Faults in any file are errors; a language that has a text the
+// reference does not list gets a warning. A language that lacks a text of
+// the reference, or leaves one empty, gets a warning too, unless `complete`
+// is given: then that is an error for every text not in it, and so is a
+// text of `complete` that the reference does not list.
 UiLocalCompilation CompileUiLocal(const TranslationSourceFile& reference,
-                                  std::span<const TranslationSourceFile> languages);
+                                  std::span<const TranslationSourceFile> languages,
+                                  const KeptTexts* complete = nullptr);
 
 // Reads <folder>/0409.txt and <folder>/<id>.txt for each of `shortIds`.
 UiLocalCompilation CompileUiLocalFolder(const std::filesystem::path& folder,
-                                        std::span<const std::string> shortIds);
+                                        std::span<const std::string> shortIds,
+                                        const KeptTexts* complete = nullptr);
+
+// Reads a list of kept texts.
+KeptTextsParse ReadKeptTexts(const std::filesystem::path& file);
 
 } // namespace qv

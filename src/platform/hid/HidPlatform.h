@@ -64,6 +64,10 @@ struct HidUsage {
 struct HidInterfaceInfo {
     std::string Path;
     std::vector<std::string> HardwareIds;
+    // Its top-level collection as the system describes it without opening the
+    // interface; nullopt when unknown. It tells whether an interface that
+    // cannot be opened could be the one wanted.
+    std::optional<HidUsage> Collection = std::nullopt;
 };
 
 // Why an interface could not be opened, kept so that the program can tell the

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,30 +40,60 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// Creates a new temporary file beside `target` with `mode`, which the umask
+// narrows as for any new file; `name` receives its path. The name is eight
+// characters longer than the target's, as mkstemp's would be.
+int CreateTemporaryFile(const std::filesystem::path& target, mode_t mode, std::string& name) {
+    constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+    thread_local std::mt19937 random{std::random_device{}()};
+    const std::string prefix =
+        (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % kLetters.size()];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
                                     std::span<const std::uint8_t> data,
                                     std::filesystem::perms permissions) {
-    const std::filesystem::path folder = path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    // A rename would put a file in place of a link: replace what it points at.
+    std::filesystem::path target = path;
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, linkError))) {
+        target = std::filesystem::weakly_canonical(path, linkError);
+        if (linkError)
+            return linkError;
+    }
+    // The replaced file keeps its mode; a new one gets `permissions` less the
+    // umask.
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+
+    std::string temporary;
+    const int fd = CreateTemporaryFile(target, static_cast<mode_t>(permissions), temporary);
     if (fd < 0)
         return LastError();
-
     std::error_code error;
-    if (::fchmod(fd, static_cast<mode_t>(permissions)) != 0 || !WriteAll(fd, data) ||
+    if ((replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) || !WriteAll(fd, data) ||
         ::fsync(fd) != 0)
         error = LastError();
     if (::close(fd) != 0 && !error)
         error = LastError();
-    if (!error && ::rename(pattern.c_str(), path.c_str()) != 0)
+    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = LastError();
     if (error) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         return error;
     }
-    SyncFolder(folder);
+    SyncFolder(target.parent_path());
     return {};
 }
 

@@ -149,6 +149,16 @@ std::vector<std::string> BuildHardwareIds(const HidrawNodeInfo& node,
     return ids;
 }
 
+namespace {
+
+std::optional<HidUsage> UsageOf(const TopLevelCollection* collection) {
+    if (!collection)
+        return std::nullopt;
+    return HidUsage{collection->UsagePage, collection->Usage};
+}
+
+} // namespace
+
 std::vector<HidInterfaceInfo> InterfacesOfNode(const fs::path& devRoot,
                                                const HidrawNodeInfo& node) {
     const std::string nodePath = (devRoot / node.Name).string();
@@ -156,13 +166,14 @@ std::vector<HidInterfaceInfo> InterfacesOfNode(const fs::path& devRoot,
     const std::size_t count = node.Descriptor ? node.Descriptor->Collections.size() : 0;
     if (count <= 1) {
         const TopLevelCollection* only = count == 1 ? &node.Descriptor->Collections[0] : nullptr;
-        interfaces.push_back({nodePath, BuildHardwareIds(node, only, 1, 1)});
+        interfaces.push_back({nodePath, BuildHardwareIds(node, only, 1, 1), UsageOf(only)});
         return interfaces;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        interfaces.push_back(
-            {nodePath + "#col" + Hex(static_cast<unsigned>(i + 1), 2),
-             BuildHardwareIds(node, &node.Descriptor->Collections[i], i + 1, count)});
+        const TopLevelCollection& collection = node.Descriptor->Collections[i];
+        interfaces.push_back({nodePath + "#col" + Hex(static_cast<unsigned>(i + 1), 2),
+                              BuildHardwareIds(node, &collection, i + 1, count),
+                              UsageOf(&collection)});
     }
     return interfaces;
 }

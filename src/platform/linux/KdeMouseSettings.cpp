@@ -127,27 +127,19 @@ MouseSettingResult KdeMouseSettings::SetDoubleClickTime(int milliseconds) {
 MouseSettingResult KdeMouseSettings::WriteEntry(std::string_view key, int value) {
     std::lock_guard guard(lock_);
     std::error_code error;
-    // Rename would replace a link with a file: edit what the link points at.
-    std::filesystem::path target = kdeglobals_;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        target = std::filesystem::weakly_canonical(target, error);
-        if (error)
-            return MouseSettingResult::Failed;
-    }
-
+    // Read through a link; the atomic write replaces what the link points at
+    // and keeps the file's mode.
     std::string text;
-    auto permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-    const auto status = std::filesystem::status(target, error);
+    const auto status = std::filesystem::status(kdeglobals_, error);
     if (std::filesystem::exists(status)) {
         if (!std::filesystem::is_regular_file(status))
             return MouseSettingResult::Failed;
-        std::optional<std::string> existing = ReadSmallFile(target);
+        std::optional<std::string> existing = ReadSmallFile(kdeglobals_);
         if (!existing)
             return MouseSettingResult::Failed;
         text = std::move(*existing);
-        permissions = status.permissions() & std::filesystem::perms::all;
     } else {
-        std::filesystem::create_directories(target.parent_path(), error);
+        std::filesystem::create_directories(kdeglobals_.parent_path(), error);
         if (error)
             return MouseSettingResult::Failed;
     }
@@ -155,8 +147,8 @@ MouseSettingResult KdeMouseSettings::WriteEntry(std::string_view key, int value)
     const std::string edited = SetKConfigEntry(text, "KDE", key, std::to_string(value));
     const auto bytes =
         std::span(reinterpret_cast<const std::uint8_t*>(edited.data()), edited.size());
-    return WriteFileAtomically(target, bytes, permissions) ? MouseSettingResult::Failed
-                                                           : MouseSettingResult::Applied;
+    return WriteFileAtomically(kdeglobals_, bytes) ? MouseSettingResult::Failed
+                                                   : MouseSettingResult::Applied;
 }
 
 } // namespace qv

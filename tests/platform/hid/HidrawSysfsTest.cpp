@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace qv {
 namespace {
@@ -53,6 +55,17 @@ void AddNode(const fs::path& sysRoot, const FakeNode& node) {
                                  sysRoot / "class" / "hidraw" / node.Name);
 }
 
+// The usage page and usage of an "HID_DEVICE_UP:FFA0_U:0001" ID.
+std::optional<HidUsage> CollectionNamedBy(const std::vector<std::string>& ids) {
+    constexpr std::string_view prefix = "HID_DEVICE_UP:";
+    for (const std::string& id : ids) {
+        if (id.starts_with(prefix) && id.size() == prefix.size() + 11)
+            return HidUsage{static_cast<std::uint16_t>(std::stoul(id.substr(14, 4), nullptr, 16)),
+                            static_cast<std::uint16_t>(std::stoul(id.substr(21, 4), nullptr, 16))};
+    }
+    return std::nullopt;
+}
+
 struct NodeCase {
     const char* Name;
     FakeNode Node;
@@ -74,6 +87,9 @@ TEST_P(HidrawNodes, BecomeOneInterfacePerCollectionWithWindowsHardwareIds) {
     for (std::size_t i = 0; i < c.Interfaces.size(); ++i) {
         EXPECT_EQ((*interfaces)[i].Path, (dev.path() / c.Interfaces[i].first).string());
         EXPECT_EQ((*interfaces)[i].HardwareIds, c.Interfaces[i].second);
+        // The collection is known, without opening the node, exactly when the
+        // descriptor gave the IDs that name it.
+        EXPECT_EQ((*interfaces)[i].Collection, CollectionNamedBy(c.Interfaces[i].second));
     }
 }
 

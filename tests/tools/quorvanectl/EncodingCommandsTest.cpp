@@ -173,7 +173,8 @@ TEST_F(EncodingCommands, ProfileSwitchWithoutTheMouseSwitchesAndSaysSo) {
     absent.Absent = true;
     const Outcome outcome =
         RunInProcess({"profile", "switch", "2"}, std::nullopt, FaultyMouse(absent));
-    EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
+    // Stored, but not taken by the mouse: the exit status of a refused transfer.
+    EXPECT_EQ(outcome.status, kExitDeviceFailure) << outcome.err;
     EXPECT_EQ(outcome.out, "Slot 2 is current: stored profile 2\n");
     EXPECT_NE(outcome.err.find("the mouse did not take the switch"), std::string::npos)
         << outcome.err;

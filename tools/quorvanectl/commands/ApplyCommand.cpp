@@ -7,8 +7,6 @@
 #include "device/SystemMouseWorker.h"
 #include "localisation/Translate.h"
 
-#include <thread>
-
 namespace qv::cli {
 
 namespace {
@@ -70,9 +68,9 @@ int ApplyCommand::Run(CommandContext& context) {
     TNoCompanionLink companion;
     TApplyService service(dm, device->Hid(), session.Settings(), companion, state);
 
+    // A terminal has no window messages to run; the mouse's pauses are the
+    // hooks' own real ones.
     TApplyHooks hooks;
-    // A terminal has no window messages to run; the mouse's pauses are real.
-    hooks.Steps.Wait = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
     hooks.OnStep = [&context](TApplyStep step) {
         if (const char* text = StepText(step))
             context.out << text << '\n' << std::flush;

@@ -21,7 +21,8 @@ int ProfileResetCommand::Run(CommandContext& context) {
     bool saved = true;
     if (FAll) {
         session.DM().RestoreAllProfileInfoToDefault();
-        saved &= session.SwitchSlot(0);
+        const std::optional<TSwitchResult> switched = session.SwitchSlot(0);
+        saved &= switched && switched->Switched && switched->Saved;
     } else {
         session.DM().RestoreCurrentProfileInfoToDefault();
     }

@@ -18,14 +18,37 @@ std::filesystem::path ProgramFile(const CommandContext& AContext,
     return AContext.programFolder ? APath(*AContext.programFolder) : std::filesystem::path();
 }
 
-void ReportNotices(const TDM& ADM, std::ostream& AErr) {
-    for (const TDMStoreNotice& notice : ADM.StartupNotices()) {
-        AErr << "warning: the stored value \"" << notice.ValueName << "\" holds "
-             << notice.StoredSize << " bytes where its record has " << notice.RecordSize
+void ReportNotice(const TDMStoreNotice& notice, std::ostream& AErr) {
+    AErr << "warning: ";
+    switch (notice.Kind) {
+    case TDMNoticeKind::SizeDiffers:
+        AErr << "the stored value \"" << notice.ValueName << "\" holds " << notice.StoredSize
+             << " bytes where its record has " << notice.RecordSize
              << (notice.StoredSize < notice.RecordSize
                      ? "; the missing bytes read as zero\n"
                      : "; the bytes beyond it are kept but not used\n");
+        return;
+    case TDMNoticeKind::FileUnreadable:
+        AErr << "the profile file " << notice.Detail
+             << " cannot be read; it is left as it is and not saved over, and the profile "
+                "shows factory settings until the file can be read, or the profile is reset "
+                "or imported\n";
+        return;
+    case TDMNoticeKind::FileNameRefused:
+        AErr << "the stored file name \"" << notice.Detail
+             << "\" would overwrite another stored value; \"" << notice.ValueName
+             << "\" is used instead\n";
+        return;
+    case TDMNoticeKind::FolderRefused:
+        AErr << "the stored folder \"" << notice.Detail << "\" of \"" << notice.ValueName
+             << "\" is not an absolute path; the profile folder is used instead\n";
+        return;
     }
+}
+
+void ReportNotices(const TDM& ADM, std::ostream& AErr) {
+    for (const TDMStoreNotice& notice : ADM.StartupNotices())
+        ReportNotice(notice, AErr);
 }
 
 } // namespace
@@ -51,10 +74,10 @@ ProfileSession::~ProfileSession() {
     SetActiveTranslationList(std::nullopt);
 }
 
-bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
+std::optional<TSwitchResult> ProfileSession::SwitchSlot(int AProfileGroupIndex) {
     const auto mouse = DeviceSession::Open(FContext);
     if (!mouse)
-        return false;
+        return std::nullopt;
     TApplyWindowState state;
     TNoCompanionLink companion;
     TApplyService service(*FDM, mouse->Hid(), *FRegistry, companion, state);
@@ -65,7 +88,7 @@ bool ProfileSession::SwitchSlot(int AProfileGroupIndex) {
             FContext.err << " (" << mouse->AbsenceReason() << ")";
         FContext.err << "; it shows the new slot after the next apply\n";
     }
-    return result.Switched && result.Saved;
+    return result;
 }
 
 bool ProfileSession::SaveAsApply() {

@@ -8,11 +8,13 @@
 #include "CommandContext.h"
 
 #include "ExitCodes.h"
+#include "app/ApplyService.h"
 #include "localisation/uiLanguage.h"
 #include "platform/registry/Registry.h"
 #include "profiles/DMUnit.h"
 
 #include <memory>
+#include <optional>
 
 namespace qv::cli {
 
@@ -32,8 +34,8 @@ public:
     // The profile buttons' switch: the slot, the profile set and the state
     // record, the active slot and profile notice sent to the mouse (the
     // --device one, not checked for presence), and the stored current slot.
-    // False when a save failed or the device option names no backend.
-    bool SwitchSlot(int AProfileGroupIndex);
+    // nullopt when the device option names no backend.
+    std::optional<TSwitchResult> SwitchSlot(int AProfileGroupIndex);
     // The saves of Apply: the working copy, the current profile, all five
     // profiles (registry and files) and the profile set. False when one failed.
     bool SaveAsApply();

@@ -14,13 +14,15 @@ CLI::App* ProfileSwitchCommand::Register(CLI::App& parent) {
 
 int ProfileSwitchCommand::Run(CommandContext& context) {
     ProfileSession session(context);
-    if (!session.SwitchSlot(FSlot - 1)) {
+    const std::optional<TSwitchResult> result = session.SwitchSlot(FSlot - 1);
+    if (!result || !result->Switched || !result->Saved) {
         context.err << "error: the switch to slot " << FSlot << " could not be stored\n";
         return kExitFailure;
     }
     context.out << "Slot " << FSlot << " is current: stored profile "
                 << session.DM().ProfileIndex() + 1 << '\n';
-    return 0;
+    // The stored switch stands; the mouse takes it with the next apply.
+    return result->MouseTookIt ? kExitSuccess : kExitDeviceFailure;
 }
 
 } // namespace qv::cli
