@@ -84,7 +84,7 @@ std::optional<std::vector<HidInterfaceInfo>> VirtualMousePlatform::EnumerateInte
     if (mouse_->Faults().Absent) {
         return interfaces;
     }
-    for (const auto [path, collection] : {std::pair{kMouseCollectionPath, VirtualCollection::Mouse},
+    for (const auto& [path, collection] : {std::pair{kMouseCollectionPath, VirtualCollection::Mouse},
                                           std::pair{kVendorCollectionPath, VirtualCollection::Vendor}}) {
         const HidCaps caps = VirtualCollectionCaps(collection);
         interfaces.push_back(HidInterfaceInfo{path, VirtualCollectionHardwareIds(collection),
