@@ -134,10 +134,13 @@ for fault in "${faults[@]}"; do
   result=$(tr -d '\r' <"$log" | grep -aoE 'KERNEL-TEST RESULT: [A-Z]+' | tail -n 1 || true)
   echo "kernel-test: ${result:-no result} after $((SECONDS - started)) s (serial log: $log)"
   case "$fault:$result" in
-  "none:KERNEL-TEST RESULT: PASS") ;;
-  none:*)
+  *:)
+    echo "kernel-test: the VM ended without a result line; its last lines:" >&2
+    tr -d '\r' <"$log" | tail -n 30 >&2
     status=1
     ;;
+  "none:KERNEL-TEST RESULT: PASS") ;;
+  none:*) status=1 ;;
   *":KERNEL-TEST RESULT: FAIL")
     echo "kernel-test: the broken mouse ($fault) was noticed, as it must be"
     ;;
@@ -146,6 +149,5 @@ for fault in "${faults[@]}"; do
     status=1
     ;;
   esac
-  [ -n "$result" ] || tail -n 30 "$log" >&2
 done
 [ "$status" -eq 0 ] && echo "kernel-test: passed" || fail "see above"

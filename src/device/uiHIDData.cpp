@@ -3,6 +3,7 @@
 #include "device/uiHidDeviceReadThread.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace qv {
@@ -18,6 +19,24 @@ bool IsWildcard(const std::string& deviceId) {
 bool HasId(const std::vector<std::string>& hardwareIds, std::string_view wanted) {
     return std::any_of(hardwareIds.begin(), hardwareIds.end(),
                        [&](const std::string& id) { return SameHardwareId(id, wanted); });
+}
+
+// Whether the hardware IDs show the interface to be another collection than
+// the wanted one: they name a collection ("HID_DEVICE_UP:FFA0_U:0001"), and
+// not that one. Without such an ID nothing is known.
+bool IsOtherCollection(const std::vector<std::string>& hardwareIds,
+                       const USAGE_AND_PAGE& wanted) {
+    constexpr std::string_view kPrefix = "HID_DEVICE_UP:";
+    char own[32];
+    std::snprintf(own, sizeof own, "HID_DEVICE_UP:%04X_U:%04X", wanted.UsagePage, wanted.Usage);
+    bool named = false;
+    for (const std::string& id : hardwareIds) {
+        if (SameHardwareId(id, own))
+            return false;
+        named |= id.size() > kPrefix.size() &&
+                 SameHardwareId(std::string_view(id).substr(0, kPrefix.size()), kPrefix);
+    }
+    return named;
 }
 
 // The report as one run of bytes, ID first.
@@ -104,7 +123,11 @@ void TuiHIDData::ForEachMatching(
         HidOpenError error = HidOpenError::None;
         std::unique_ptr<HidDevice> device = FPlatform.Open(info.Path, error);
         if (!device) {
-            FLastOpenFailure = THidOpenFailure{info.Path, error};
+            // Where no other device may be opened either (keyboards are
+            // root's alone), only a refusal that may concern the wanted
+            // collection says why it is missing.
+            if (!IsOtherCollection(info.HardwareIds, wanted))
+                FLastOpenFailure = THidOpenFailure{info.Path, error};
             continue;
         }
         if (!device->Attributes())

@@ -251,6 +251,29 @@ TEST(TuiHIDData, SkipsInterfacesThatFailAndRemembersWhy) {
     EXPECT_FALSE(hid.LastOpenFailure());
 }
 
+// A node that cannot be opened explains the mouse's absence only if it may be
+// the mouse's collection: other devices' nodes are closed to users anyway.
+TEST(TuiHIDData, RemembersOnlyRefusalsThatMayConcernTheWantedCollection) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> HardwareIds;
+        bool Remembered;
+    } cases[] = {
+        {"another collection", {kIdB, "HID_DEVICE_UP:0001_U:0002", "HID_DEVICE"}, false},
+        {"the wanted collection", {kIdA, "hid_device_up:ffa0_u:0001", "HID_DEVICE"}, true},
+        {"a collection nobody knows", {kIdA, "HID_DEVICE"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeHidPlatform platform;
+        platform.Interfaces = {{"/dev/hidraw1", c.HardwareIds, VendorCaps()}};
+        platform.Interfaces[0].OpenError = HidOpenError::PermissionDenied;
+        TuiHIDData hid(platform, {});
+        EXPECT_FALSE(hid.IsDeviceExist(*Param("", 2, 16)));
+        EXPECT_EQ(hid.LastOpenFailure().has_value(), c.Remembered);
+    }
+}
+
 TEST(TuiHIDData, NothingToListIsNotFound) {
     FakeHidPlatform platform;
     platform.EnumerationFails = true;

@@ -9,6 +9,7 @@ mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
 mount -t tmpfs tmpfs /tmp
+echo # the firmware's last line ends without one
 
 Q=/opt/quorvane/quorvanectl
 FRONT=/opt/quorvane/quorvane-uhid-mouse
@@ -28,7 +29,7 @@ check() {
     name=$1
     shift
     if "$@"; then
-        echo "ok - $name $(cut -d" " -f1 /proc/uptime)"
+        echo "ok - $name"
     else
         echo "not ok - $name"
         failures=$((failures + 1))
@@ -37,6 +38,7 @@ check() {
 
 finish() {
     sed 's/^/# front: /' /tmp/front.log 2>/dev/null
+    echo "# up $(cut -d' ' -f1 /proc/uptime) s"
     if [ "$failures" -eq 0 ]; then
         echo "KERNEL-TEST RESULT: PASS"
     else
@@ -107,17 +109,13 @@ sed 's/^/# apply: /' /tmp/apply.out
 check "apply opens and closes the exchange" \
     eval 'has_line "^apply state 0$" /tmp/front.log && has_line "^apply state 1$" /tmp/front.log'
 
-# Every memory write that encode predicts for a slot is in the mouse, read back
-# through hidraw. Both slots lie in the first 4608 bytes; a read takes at most
-# 2040.
-for start in 0 2040 4080; do
-    "$Q" device read "$start" $((start < 4080 ? 2040 : 528)) | cut -d: -f2 | tr -d ' \n'
-done >/tmp/memory.hex
+# Every memory write that encode predicts for a slot is in the mouse, each
+# read back through hidraw on its own, as the reads of the program go.
 slot_as_encoded() {
     "$Q" encode "$DOCS/LK3Profile$(($1 + 1)).pfd" --slot "$1" >"/tmp/encode$1" || return 1
     [ -s "/tmp/encode$1" ] || return 1
     while read -r _ address length bytes; do
-        read_back=$(cut -c"$((2 * address + 1))-$((2 * (address + length)))" /tmp/memory.hex)
+        read_back=$("$Q" device read "$address" "$length" | cut -d: -f2 | tr -d ' \n')
         if [ "$read_back" != "$bytes" ]; then
             echo "# slot $1 at $address: encode $bytes"
             echo "# slot $1 at $address: read   $read_back"
@@ -153,7 +151,7 @@ chmod 0600 /dev/hidraw0 /dev/hidraw1
 mkdir -p /tmp/user && chmod 0777 /tmp/user
 su -s /bin/sh nobody -c "HOME=/tmp/user $Q status" >/tmp/user.out 2>&1
 check "a user without access is pointed to the udev rule" \
-    has_line "^mouse_problem: permission denied on /dev/hidraw[01]: install the udev rule $RULE$" \
+    has_line "^mouse_problem: permission denied on /dev/hidraw0: install the udev rule $RULE$" \
     /tmp/user.out
 sed 's/^/# user status: /' /tmp/user.out
 
@@ -169,8 +167,11 @@ check "device watch sees the mouse come back" \
     wait_for '[ "$(grep -c "^arrival: mouse present$" /tmp/watch.out)" -ge 2 ]'
 kill "$watch"
 sed 's/^/# watch: /' /tmp/watch.out
-check "the mouse answers again after coming back" \
-    wait_for '"$Q" device read 0x40 8 >/dev/null 2>&1'
+back() {
+    wait_for '[ "$(grep -c "^started$" /tmp/front.log)" -ge 2 ] && [ -e /dev/hidraw0 ]' &&
+        "$Q" device read 0x40 8 >/dev/null
+}
+check "the mouse answers again after coming back" back
 
 kill "$front" "$other"
 wait "$front" "$other"
