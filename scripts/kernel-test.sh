@@ -72,7 +72,7 @@ fi
 [ -n "$package" ] || fail "apt knows no linux-image-amd64 package"
 kernel="$work/$package"
 if [ ! -e "$kernel/.unpacked" ]; then
-  rm -rf "$kernel" "$work"/linux-image-*.deb
+  rm -rf "$work"/linux-image-*
   mkdir -p "$kernel"
   (cd "$work" && apt-get download -q "$package") || fail "cannot download $package"
   dpkg-deb -x "$work/${package}"_*.deb "$kernel"
