@@ -120,19 +120,31 @@ cp tests/kernel/vm-init.sh "$root/init"
 chmod 0755 "$root/init"
 (cd "$root" && find . | cpio -o -H newc -R 0:0 --quiet) >"$work/initramfs.cpio"
 
-# --- the boots; qemu's exit status says nothing, the result line does ---
+# --- the boots, side by side (each takes one core); qemu's exit status says
+# nothing, the result line in the serial log does ---
+boot() {
+  timeout "$boot_timeout" qemu-system-x86_64 -accel tcg -m 1024 -smp 1 \
+    -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
+    -append "console=ttyS0 quiet panic=-1 quorvane.fault=$1" \
+    -nic none -nographic -no-reboot </dev/null >"$work/serial-$1.log" 2>&1 || true
+}
+echo "kernel-test: booting $(basename "$vmlinuz"), the mouse's faults: ${faults[*]}"
+started=$SECONDS
+pids=()
+for fault in "${faults[@]}"; do
+  boot "$fault" &
+  pids+=($!)
+done
+wait "${pids[@]}"
+echo "kernel-test: the VMs took $((SECONDS - started)) s"
+
 status=0
 for fault in "${faults[@]}"; do
   log="$work/serial-$fault.log"
-  echo "kernel-test: booting $(basename "$vmlinuz") with the mouse's fault: $fault"
-  started=$SECONDS
-  timeout "$boot_timeout" qemu-system-x86_64 -accel tcg -m 1024 -smp 1 \
-    -kernel "$vmlinuz" -initrd "$work/initramfs.cpio" \
-    -append "console=ttyS0 quiet panic=-1 quorvane.fault=$fault" \
-    -nic none -nographic -no-reboot </dev/null >"$log" 2>&1 || true
+  echo "kernel-test: the mouse's fault: $fault"
   tr -d '\r' <"$log" | grep -aE '^(ok|not ok|#) ' || true
   result=$(tr -d '\r' <"$log" | grep -aoE 'KERNEL-TEST RESULT: [A-Z]+' | tail -n 1 || true)
-  echo "kernel-test: ${result:-no result} after $((SECONDS - started)) s (serial log: $log)"
+  echo "kernel-test: ${result:-no result} (serial log: $log)"
   case "$fault:$result" in
   *:)
     echo "kernel-test: the VM ended without a result line; its last lines:" >&2

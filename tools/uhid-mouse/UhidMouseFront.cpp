@@ -56,9 +56,10 @@ uhid_event UhidMouseFront::CreateRequest() const {
     const std::span<const std::uint8_t> descriptor = fault_ == UhidFault::NoVendorCollection
                                                          ? MouseCollectionReportDescriptor()
                                                          : VirtualMouseReportDescriptor();
-    static_assert(sizeof create.rd_data >= 4096);
-    std::copy(descriptor.begin(), descriptor.end(), create.rd_data);
-    create.rd_size = static_cast<std::uint16_t>(descriptor.size());
+    // The descriptor has some 120 bytes; the request holds 4096.
+    const std::size_t size = std::min(descriptor.size(), sizeof create.rd_data);
+    std::copy_n(descriptor.begin(), size, create.rd_data);
+    create.rd_size = static_cast<std::uint16_t>(size);
     create.bus = kBusUsb;
     create.vendor = kVirtualMouseVendorId;
     create.product = kVirtualMouseProductId;

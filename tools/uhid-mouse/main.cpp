@@ -65,10 +65,11 @@ public:
         uhid_event event;
         std::memset(&event, 0, sizeof event);
         event.type = UHID_DESTROY;
-        created_ = !Send(fd_, event);
-        if (!created_)
-            Note("destroyed");
-        return !created_;
+        if (!Send(fd_, event))
+            return false;
+        created_ = false;
+        Note("destroyed");
+        return true;
     }
 
 private:
