@@ -14,3 +14,6 @@ for program in build-test/bin/*; do
   [ -f "$program" ] && [ -x "$program" ] && "$program" --help >/dev/null
 done
 echo "smoke: every program answered --help"
+# The same programs against a real kernel's HID stack, in a VM (skipped, and
+# says so, where qemu cannot be installed).
+bash scripts/kernel-test.sh

@@ -3,6 +3,7 @@
 #include "device/uiHidDeviceReadThread.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace qv {

@@ -66,6 +66,11 @@ constexpr std::uint8_t kDescriptor[] = {
     0xC0,             // End Collection
 };
 
+// Col01 ends where the vendor collection's Usage Page item starts.
+constexpr std::size_t kMouseCollectionBytes = 54;
+static_assert(kDescriptor[kMouseCollectionBytes - 1] == 0xC0 &&
+              kDescriptor[kMouseCollectionBytes] == 0x06);
+
 std::string Hex4(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", value);
@@ -85,6 +90,10 @@ std::optional<std::size_t> VendorFeatureReportSize(std::uint8_t reportId) {
 
 std::span<const std::uint8_t> VirtualMouseReportDescriptor() {
     return kDescriptor;
+}
+
+std::span<const std::uint8_t> MouseCollectionReportDescriptor() {
+    return std::span(kDescriptor).first(kMouseCollectionBytes);
 }
 
 std::vector<std::string> VirtualCollectionHardwareIds(VirtualCollection collection) {

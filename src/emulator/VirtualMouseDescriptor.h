@@ -50,6 +50,9 @@ std::optional<std::size_t> VendorFeatureReportSize(std::uint8_t reportId);
 
 // The report descriptor of the mouse's HID interface, both collections.
 std::span<const std::uint8_t> VirtualMouseReportDescriptor();
+// Its first part, the mouse collection alone: a mouse whose vendor collection
+// is missing, for tests that must not find it.
+std::span<const std::uint8_t> MouseCollectionReportDescriptor();
 
 // The two collections as the host sees them.
 enum class VirtualCollection { Mouse, Vendor };
