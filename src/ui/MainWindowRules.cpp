@@ -26,8 +26,8 @@ TMainWindowRules::TMainWindowRules(TMainWindowDependencies ADependencies)
       TimerProcess(D.Host.MakeTimer()), Timer2(D.Host.MakeTimer()) {
     TimerProcess->OnTimer = [this] { TimerProcessTimer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
-    // The reflecting commands, in their order. "SetButton" gets its work
-    // from the button-assignment page.
+    // The reflecting commands, in their order. "SetButton" keeps its place
+    // for the button-assignment page; a command without work is skipped.
     FCommands.Add("SetButton");
     FCommands.Add("SetCPI").OnExecute = [this](TuiGetSet, void*, std::uint32_t) {
         FPerformance.SetCPI();

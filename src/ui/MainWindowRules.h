@@ -100,7 +100,6 @@ public:
     }
     const TMainWindowShared& Shared() const { return FShared; }
     TMainWindowShared& Shared() { return FShared; }
-    const TuiCommandSetting& Commands() const { return FCommands; }
     bool ApplyRunning() const { return FApplyRunning; }
     const std::string& ProfilePath() const { return FProfilePath; }
     const std::string& MacroPath() const { return FMacroPath; }
@@ -129,9 +128,6 @@ public:
 
     // The profile into the controls: the six commands in set mode.
     void ReflectProfile();
-    // Extra work for the reflecting commands, for pages that live elsewhere
-    // (the button-assignment page fills "SetButton").
-    TuiCommandSetting& CommandTable() { return FCommands; }
 
 private:
     void FillLanguageBox();

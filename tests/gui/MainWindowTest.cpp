@@ -99,6 +99,14 @@ TEST_F(MainWindowTest, TracksAndLevelButtonsEditTheProfile) {
     EXPECT_TRUE(Find<QPushButton>("BtnCPI3")->isChecked());
 }
 
+TEST_F(MainWindowTest, TheDoubleClickTrackSetsThisProgramsIntervalAtOnce) {
+    for (const auto& [position, interval] : {std::pair{200, 900}, std::pair{900, 200}}) {
+        Find<QSlider>("TrackMouseDBClick")->setValue(position);
+        EXPECT_EQ(QApplication::doubleClickInterval(), interval);
+        EXPECT_EQ(Config().DoubleClickSpeed, interval);
+    }
+}
+
 TEST_F(MainWindowTest, ASwatchLightsTheMouseAtOnce) {
     Click("BtnColor");
     Click("Rectangle37");

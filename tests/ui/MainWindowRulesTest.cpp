@@ -50,6 +50,8 @@ TEST_F(MainWindowRulesTest, StartsOnTheMainPageWithNothingChanged) {
     EXPECT_EQ(Controls().LanguageItem, 0);
     EXPECT_EQ(Controls().ButtonFontSize, 11);
     EXPECT_FALSE(rules.ProfilePath().empty());
+    EXPECT_FALSE(rules.MacroPath().empty());
+    EXPECT_EQ(rules.NoLogoOption(), 0);
 }
 
 TEST_F(MainWindowRulesTest, CancelAsksOnlyAfterUnappliedEdits) {
