@@ -23,7 +23,7 @@ void TMainWindowRules::StartApply(TApplyOrigin AOrigin) {
         // Never two at once: this one follows the running one.
         if (!FPendingApply)
             FPendingApply = AOrigin;
-        D.Host.Refresh();
+        FHost.Refresh();
         return;
     }
     FApplyRunning = true;
@@ -38,7 +38,7 @@ void TMainWindowRules::StartApply(TApplyOrigin AOrigin) {
         FShared.SettingsChanged = false;
     const bool slow = FShared.Apply.ReportRateChanged;
     const int picks = FShared.ReportRatePicks;
-    D.Host.Refresh();
+    FHost.Refresh();
 
     // The device thread reports the start of the writes; the progress
     // display starts then, on the window's thread.
@@ -65,11 +65,11 @@ void TMainWindowRules::ApplyFinished(TApplyOrigin AOrigin, const std::shared_ptr
     FApply.FinishApply(*AJob, *AResult, {}, apply, FShared.ReportRatePicks != APicks);
     FApplyRunning = false;
     SetOriginEnabled(AOrigin, true);
-    D.Host.Refresh();
+    FHost.Refresh();
     if (!ASaved)
-        D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kNotSaved));
+        FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kNotSaved));
     if (!AResult->MouseFound)
-        D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kMouseAbsent));
+        FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kMouseAbsent));
     else if (AOrigin == TApplyOrigin::OK)
         Timer2->Start(kCloseAfterOKInterval);
     if (FPendingApply) {
@@ -83,7 +83,7 @@ void TMainWindowRules::StartProgress(bool ASlow) {
     TimerProcess->Stop();
     TimerProcess->Start(ASlow ? kProgressIntervalAfterRateChange : kProgressInterval);
     FControls.ProgressVisible = true; // from the value it had: 50 the first time, then 0
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::TimerProcessTimer() {
@@ -98,7 +98,7 @@ void TMainWindowRules::TimerProcessTimer() {
             FControls.ProgressValue = 0;
         }
     }
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::Timer2Timer() {
@@ -107,13 +107,13 @@ void TMainWindowRules::Timer2Timer() {
     if (FControls.ProgressVisible || FApplyRunning)
         return;
     Timer2->Stop();
-    D.Host.CloseWindow();
+    FHost.CloseWindow();
 }
 
 void TMainWindowRules::AskToSaveChanges() {
     if (!FShared.SettingsChanged)
         return;
-    if (D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kSaveQuestion)) != kDialogOK)
+    if (FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kSaveQuestion)) != kDialogOK)
         return;
     D.DM.SaveBackAllProfileSettingInfo();
     D.DM.SaveCurrentProfileInfoToRegistry();
@@ -123,11 +123,11 @@ void TMainWindowRules::AskToSaveChanges() {
 
 void TMainWindowRules::BtnCancelClick() {
     AskToSaveChanges();
-    D.Host.CloseWindow();
+    FHost.CloseWindow();
 }
 
 void TMainWindowRules::CloseConfiguration() {
-    D.Host.CloseWindow();
+    FHost.CloseWindow();
 }
 
 } // namespace qv

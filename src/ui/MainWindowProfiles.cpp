@@ -21,7 +21,7 @@ void TMainWindowRules::BtnProfileClick(int AProfileGroupIndex) {
             result->MouseTookIt = SendProfileSwitch(hid, AProfileGroupIndex, notice);
         },
         [this, result, AProfileGroupIndex] { FApply.FinishSwitch(AProfileGroupIndex, *result); });
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::SelectProfile(std::uint64_t AWParam) {
@@ -30,43 +30,43 @@ void TMainWindowRules::SelectProfile(std::uint64_t AWParam) {
 
 void TMainWindowRules::BtnRestorMouseUp() {
     // This question is shown as it stands, untranslated.
-    if (D.Host.ShowDialog(std::string(texts::kWarning), std::string(texts::kRestoreQuestion)) !=
+    if (FHost.ShowDialog(std::string(texts::kWarning), std::string(texts::kRestoreQuestion)) !=
         kDialogOK)
         return;
     D.DM.RestoreCurrentProfileInfoToDefault();
     ReflectProfile();
     FShared.SettingsChanged = true;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::BTNRESTOREALLClick() {
-    if (D.Host.ShowDialog(Translate(texts::kWarning), Translate(texts::kResetAllQuestion)) !=
+    if (FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kResetAllQuestion)) !=
         kDialogOK)
         return;
     D.DM.RestoreAllProfileInfoToDefault();
     BtnProfileClick(0);
     FShared.SettingsChanged = true;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::BtnLoadMouseUp() {
     const TImportResult result =
         D.DM.ImportProfileFile(FProfilePath, [this](const TFileDialogRequest& request) {
-            return D.Host.ChooseFile(request);
+            return FHost.ChooseFile(request);
         });
     if (result.Result == kImportRefused) {
-        D.Host.ShowDialog(Translate(texts::kWarning), result.Warning);
+        FHost.ShowDialog(Translate(texts::kWarning), result.Warning);
     } else if (result.Result == kImportDone) {
         ReflectProfile();
-        D.Host.Refresh();
+        FHost.Refresh();
     }
 }
 
 void TMainWindowRules::BtnSaveMouseUp() {
     D.DM.ExportProfileFile(
         FProfilePath,
-        [this](const TFileDialogRequest& request) { return D.Host.ChooseFile(request); },
-        [this](const std::string& text) { D.Host.ShowPlainMessage(text); });
+        [this](const TFileDialogRequest& request) { return FHost.ChooseFile(request); },
+        [this](const std::string& text) { FHost.ShowPlainMessage(text); });
 }
 
 void TMainWindowRules::TakeRecordedMacro() {

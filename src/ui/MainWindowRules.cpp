@@ -20,10 +20,10 @@ std::string RecordFolderText(const char16_t (&field)[1024]) {
 
 } // namespace
 
-TMainWindowRules::TMainWindowRules(TMainWindowDependencies ADependencies)
-    : D(std::move(ADependencies)), FPerformance(D.DM, FShared, D.Effects),
+TMainWindowRules::TMainWindowRules(TMainWindowHost& AHost, TMainWindowDependencies ADependencies)
+    : FHost(AHost), D(std::move(ADependencies)), FPerformance(D.DM, FShared, D.Effects),
       FApply(D.DM, D.Hid, D.RegistryStore, D.Companion, FShared.Apply),
-      TimerProcess(D.Host.MakeTimer()), Timer2(D.Host.MakeTimer()) {
+      TimerProcess(FHost.MakeTimer()), Timer2(FHost.MakeTimer()) {
     TimerProcess->OnTimer = [this] { TimerProcessTimer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     // The reflecting commands, in their order. "SetButton" keeps its place
@@ -70,7 +70,7 @@ void TMainWindowRules::InitialiseWindow() {
     FShared.SettingsChanged = false;
     FShared.Apply.ReportRateChanged = false;
     FNoLogoOptionHideLogo = D.DM.FOtherConfig.Nologo;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::FormShow() {
@@ -149,7 +149,7 @@ void TMainWindowRules::PopBoxLanguageChange(int AItem) {
         FControls.MenuFontFamily = "\u9ed1\u4f53";
     D.Companion.Send({kMsgLanguageChanged, static_cast<std::uint64_t>(language), 0});
     FShared.SettingsChanged = true;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 // --- Pages and small buttons ---
@@ -158,17 +158,17 @@ void TMainWindowRules::ShowPage(int APage) {
     if (APage < 0 || APage >= kPageCount)
         return;
     FControls.Page = APage;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 void TMainWindowRules::BTNMINClick() {
-    D.Host.Minimise();
+    FHost.Minimise();
 }
 
 void TMainWindowRules::BtnHelpClick() {
     const auto file = FindHelpFile(D.DM.FOtherConfig, D.Language.Lang(), D.ProgramFolder);
     if (file)
-        D.Host.OpenWithShell(Utf8FromPath(*file));
+        FHost.OpenWithShell(Utf8FromPath(*file));
 }
 
 void TMainWindowRules::Label17Click() {
@@ -178,7 +178,7 @@ void TMainWindowRules::Label17Click() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (head != "http")
         address = "http://" + address;
-    D.Host.OpenWithShell(address);
+    FHost.OpenWithShell(address);
 }
 
 void TMainWindowRules::DeviceArrival() {
@@ -186,7 +186,7 @@ void TMainWindowRules::DeviceArrival() {
     if (FApplyRunning && FRunningOrigin == TApplyOrigin::Apply)
         return;
     FControls.ApplyEnabled = true;
-    D.Host.Refresh();
+    FHost.Refresh();
 }
 
 } // namespace qv

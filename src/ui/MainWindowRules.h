@@ -66,7 +66,6 @@ struct TMainWindowDependencies {
     Registry& RegistryStore;
     TCompanionLink& Companion;
     TWindowEffects& Effects;
-    TMainWindowHost& Host;
     TDeviceQueue& Device;
     // The transport the device queue works with (for the Apply service;
     // only the queue's thread uses it).
@@ -80,7 +79,8 @@ struct TMainWindowDependencies {
 
 class TMainWindowRules {
 public:
-    explicit TMainWindowRules(TMainWindowDependencies ADependencies);
+    // AHost is the window that shows the rules' state.
+    TMainWindowRules(TMainWindowHost& AHost, TMainWindowDependencies ADependencies);
     TMainWindowRules(const TMainWindowRules&) = delete;
     TMainWindowRules& operator=(const TMainWindowRules&) = delete;
 
@@ -96,7 +96,7 @@ public:
     // new state.
     void PageEvent(const std::function<void(TPerformancePage&)>& AEvent) {
         AEvent(FPerformance);
-        D.Host.Refresh();
+        FHost.Refresh();
     }
     const TMainWindowShared& Shared() const { return FShared; }
     TMainWindowShared& Shared() { return FShared; }
@@ -143,6 +143,7 @@ private:
     void SetOriginEnabled(TApplyOrigin AOrigin, bool AEnabled);
     int LanguageIndexOfItem(int AItem) const;
 
+    TMainWindowHost& FHost;
     TMainWindowDependencies D;
     TMainWindowShared FShared;
     TPerformancePage FPerformance;

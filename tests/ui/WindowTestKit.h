@@ -176,10 +176,10 @@ public:
                                                    [] { return TLiveOtherConfig{}; }})),
           language(TestLocale(), QUORVANE_UI_LOCAL), platform(MakeVirtualMousePlatform("emulator")),
           hid(*platform, {}), host(clock), queue(hid),
-          rules(TMainWindowDependencies{
-              *dm, language, registry, companion, effects, host, queue, hid, documents.path(),
-              [this](const TSystemMouseSettings& s) { handed.push_back(s); },
-              [](std::chrono::milliseconds) {}}) {}
+          rules(host, TMainWindowDependencies{
+                          *dm, language, registry, companion, effects, queue, hid, documents.path(),
+                          [this](const TSystemMouseSettings& s) { handed.push_back(s); },
+                          [](std::chrono::milliseconds) {}}) {}
 
     VirtualMouse& Mouse() { return platform->Mouse(); }
     TMOUSECONFIGINFO& Config() { return dm->FCurrentProfileInfo.ConfigInfo; }

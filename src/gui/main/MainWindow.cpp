@@ -35,10 +35,7 @@ MainWindow::MainWindow(MainWindowParts AParts, QWidget* AParent)
     setObjectName("TQXCfgMain");
     setWindowTitle(QStringLiteral("QX_CONFIG_EX"));
     setFixedSize(kWidth, kHeight);
-    FRules = std::make_unique<TMainWindowRules>(TMainWindowDependencies{
-        FParts.DM, FParts.Language, FParts.RegistryStore, FParts.Companion, FParts.Effects, *this,
-        FParts.Device, FParts.Hid, FParts.ProgramFolder, FParts.HandSystemMouseSettings,
-        FParts.DeviceWait});
+    FRules = std::make_unique<TMainWindowRules>(*this, FParts.Rules);
 
     TabControlMain = new QStackedWidget(this);
     TabControlMain->setObjectName("TabControlMain");
@@ -177,7 +174,7 @@ QWidget* MainWindow::MakeBottomBar() {
 }
 
 void MainWindow::LoadCustomCursors() {
-    const QString images = QString::fromStdString((FParts.ProgramFolder / "images").string());
+    const QString images = QString::fromStdString((FParts.Rules.ProgramFolder / "images").string());
     FHandCursor = LoadCursorFile(images + "/hand.cur");
     if (FHandCursor)
         for (QPushButton* button : findChildren<QPushButton*>())
@@ -242,8 +239,8 @@ void MainWindow::Refresh() {
     if (!FMainPage || !PopBoxLanguage || !BtnApply)
         return; // still being built
     const TMainWindowControls& c = FRules->Controls();
-    if (FShownLanguage != FParts.Language.Lang() || PopBoxLanguage->count() == 0) {
-        FShownLanguage = FParts.Language.Lang();
+    if (FShownLanguage != FParts.Rules.Language.Lang() || PopBoxLanguage->count() == 0) {
+        FShownLanguage = FParts.Rules.Language.Lang();
         ShowLanguage();
         if (FParts.OnLanguage)
             FParts.OnLanguage(FShownLanguage);

@@ -28,16 +28,7 @@ class MainPage;
 
 // What the window is built on; everything must outlive it.
 struct MainWindowParts {
-    TDM& DM;
-    TuiLanguage& Language;
-    Registry& RegistryStore;
-    TCompanionLink& Companion;
-    TWindowEffects& Effects;
-    TDeviceQueue& Device;
-    TuiHIDData& Hid;
-    std::filesystem::path ProgramFolder;
-    std::function<void(const TSystemMouseSettings&)> HandSystemMouseSettings;
-    std::function<void(std::chrono::milliseconds)> DeviceWait;
+    TMainWindowDependencies Rules;
     // Called whenever the language in force may have changed.
     std::function<void(const std::string& AShortID)> OnLanguage;
 };

@@ -55,15 +55,15 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
 
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
-    s->FWindow = std::make_unique<MainWindow>(
-        MainWindowParts{*s->FDM, *s->FLanguage, *s->FRegistry, s->FCompanion, *s->FEffects,
-                        *s->FWorker, *s->FHid, folder,
-                        [desktop](const TSystemMouseSettings& settings) {
-                            if (desktop)
-                                HandSystemMouseSettingsToWorker(desktop, settings);
-                        },
-                        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
-                        [session](const std::string& id) { session->FollowLanguage(id); }});
+    s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
+        {*s->FDM, *s->FLanguage, *s->FRegistry, s->FCompanion, *s->FEffects, *s->FWorker, *s->FHid,
+         folder,
+         [desktop](const TSystemMouseSettings& settings) {
+             if (desktop)
+                 HandSystemMouseSettingsToWorker(desktop, settings);
+         },
+         [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }},
+        [session](const std::string& id) { session->FollowLanguage(id); }});
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);
