@@ -15,6 +15,9 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j 2
 
+# Targets that read files write each input to a scratch folder: in memory
+# where possible, as a disk file system makes that the slowest step.
+[ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 rm -rf build-fuzz/findings
