@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, when any is missing.
+# Installs the Debian 12 packages the build needs, when any is missing, and
+# any further packages named as arguments (scripts/fuzz.sh adds clang's).
 # As root it runs apt-get itself; otherwise it prints the command to run.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libinih-dev libicu-dev libcli11-dev nlohmann-json3-dev libudev-dev
   libglib2.0-dev libglib2.0-bin libx11-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core
+  "$@"
 )
 
 missing=()

@@ -134,7 +134,8 @@ json ProfileJson(const TDM& ADM) {
             {"file_name", FileNameOf(ADM, stored)},
             {"buttons", buttons},
             {"cpi_levels", levels},
-            {"current_cpi_level", config.CurrentCPIIndex + 1},
+            // Stored, so any 32-bit value; counted from 1 without overflowing.
+            {"current_cpi_level", std::int64_t{config.CurrentCPIIndex} + 1},
             {"report_rate_hz", config.ReportRate},
             {"pointer_speed", config.PointerSpeed},
             {"pointer_acceleration", config.PointerAcceleration},
