@@ -97,6 +97,12 @@ double Median(std::vector<double> AValues) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child")
         return RunChild(argc, argv, std::string(argv[2]) == "main");
+    if (argc > 1 && std::string(argv[1]) == "--help") {
+        std::printf("Usage: bench_window_start [RUNS]\n"
+                    "Starts the main window and a bare window of the same size RUNS times\n"
+                    "each (7 unless told) and compares their first paint and peak memory.\n");
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     // The children keep away from the user's folders.
