@@ -28,7 +28,6 @@ MessageDialog::MessageDialog(const QString& ATitle, const QString& AText, QWidge
 
     LabelTitle = new QLabel(ATitle, frame);
     LabelTitle->setObjectName("LabelTitle");
-    LabelTitle->setProperty("role", "heading");
     LabelTitle->setAlignment(Qt::AlignCenter);
 
     auto* Btnimage = new QLabel(frame);
