@@ -111,15 +111,7 @@ QWidget* LightPage::MakeRadios(const char* AHeadingName, std::string_view AHeadi
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MakeLabel(AHeadingName, AHeading, "heading", box));
-    auto* row = new QHBoxLayout;
-    AGroup = new QButtonGroup(this);
-    for (int tag = 0; tag < 4; ++tag) {
-        auto* radio = new QRadioButton(box);
-        radio->setObjectName(ANames[static_cast<std::size_t>(tag)]);
-        SetEnglishText(radio, ATexts[static_cast<std::size_t>(tag)]);
-        AGroup->addButton(radio, tag);
-        row->addWidget(radio);
-    }
+    QHBoxLayout* row = MakeRadioRow(ANames, ATexts, box, AGroup);
     row->addStretch();
     layout->addLayout(row);
     return box;

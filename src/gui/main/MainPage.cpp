@@ -44,15 +44,7 @@ MainPage::MainPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
                  TPointerTrack::DoubleClick, kDoubleClickMin, kDoubleClickMax);
 
     grid->addWidget(MakeLabel("TextPollingRate", "POLLING RATE", "heading", settings), 8, 0, 1, 2);
-    RadioPolling = new QButtonGroup(this);
-    auto* radios = new QHBoxLayout;
-    for (int tag = 0; tag < 4; ++tag) {
-        auto* radio = new QRadioButton(settings);
-        radio->setObjectName(kRadioNames[static_cast<std::size_t>(tag)]);
-        SetEnglishText(radio, kRadioTexts[static_cast<std::size_t>(tag)]);
-        RadioPolling->addButton(radio, tag);
-        radios->addWidget(radio);
-    }
+    QHBoxLayout* radios = MakeRadioRow(kRadioNames, kRadioTexts, settings, RadioPolling);
     grid->addLayout(radios, 9, 0, 1, 2);
     grid->setRowStretch(10, 1);
     connect(RadioPolling, &QButtonGroup::idClicked, this, [this](int tag) {

@@ -3,7 +3,10 @@
 #include "gui/bridge/Text.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSlider>
 
 namespace qv::gui {
@@ -45,6 +48,21 @@ void RetranslateTree(QWidget* ARoot) {
     for (QAbstractButton* button : ARoot->findChildren<QAbstractButton*>())
         if (const QString english = EnglishOf(button); !english.isEmpty())
             button->setText(Tr(english.toStdString()));
+}
+
+QHBoxLayout* MakeRadioRow(const std::array<const char*, 4>& ANames,
+                          const std::array<std::string_view, 4>& ATexts, QWidget* AParent,
+                          QButtonGroup*& AGroup) {
+    auto* row = new QHBoxLayout;
+    AGroup = new QButtonGroup(AParent);
+    for (int tag = 0; tag < 4; ++tag) {
+        auto* radio = new QRadioButton(AParent);
+        radio->setObjectName(ANames[static_cast<std::size_t>(tag)]);
+        SetEnglishText(radio, ATexts[static_cast<std::size_t>(tag)]);
+        AGroup->addButton(radio, tag);
+        row->addWidget(radio);
+    }
+    return row;
 }
 
 QSlider* MakeTrack(const char* AName, int AMin, int AMax, int AStep, QWidget* AParent) {

@@ -6,9 +6,12 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <array>
 #include <string_view>
 
 class QAbstractButton;
+class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QWidget;
@@ -23,6 +26,12 @@ void SetEnglishText(QLabel* ALabel, std::string_view AEnglish);
 void SetEnglishText(QAbstractButton* AButton, std::string_view AEnglish);
 // Every label and button below ARoot that has an English text.
 void RetranslateTree(QWidget* ARoot);
+
+// Four radio buttons in a row, tags 0 to 3, in a new exclusive group owned
+// by AParent; the row goes into the caller's layout.
+QHBoxLayout* MakeRadioRow(const std::array<const char*, 4>& ANames,
+                          const std::array<std::string_view, 4>& ATexts, QWidget* AParent,
+                          QButtonGroup*& AGroup);
 
 // A horizontal track from AMin to AMax.
 QSlider* MakeTrack(const char* AName, int AMin, int AMax, int AStep, QWidget* AParent);
