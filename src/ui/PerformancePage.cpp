@@ -28,6 +28,14 @@ void StoreEdit(TDM& ADM, TMainWindowShared& AShared) {
     AShared.SettingsChanged = true;
 }
 
+int DoubleClickTimeOf(const TTrackBar& ATrack) {
+    return static_cast<int>(ATrack.Max + ATrack.Min - ATrack.Value);
+}
+
+int DoubleClickPositionOf(int ATime) {
+    return kDoubleClickTimeMax + kDoubleClickTimeMin - ATime;
+}
+
 int ReportRateOfTag(int ATag) {
     return InTags(ATag) ? kReportRates[static_cast<std::size_t>(ATag)] : 0;
 }
@@ -190,8 +198,7 @@ void TPerformancePage::PointerTrackChanged(TPointerTrack ATrack) {
         system.PointerSpeed = value;
         break;
     case TPointerTrack::DoubleClick: {
-        // The track runs in reverse: the further right, the shorter the time.
-        const int time = static_cast<int>(track.Max + track.Min - track.Value);
+        const int time = DoubleClickTimeOf(track);
         config.DoubleClickSpeed = static_cast<std::uint16_t>(time);
         FEffects.SetDoubleClickTime(time);
         break;
@@ -210,8 +217,7 @@ void TPerformancePage::SetMouseParam() {
     SetPointerTrack(TPointerTrack::PointSpeed, config.PointerSpeed);
     SetPointerTrack(TPointerTrack::Acceleration, config.PointerAcceleration);
     FEffects.SetDoubleClickTime(config.DoubleClickSpeed);
-    SetPointerTrack(TPointerTrack::DoubleClick,
-                    kDoubleClickMax + kDoubleClickMin - static_cast<int>(config.DoubleClickSpeed));
+    SetPointerTrack(TPointerTrack::DoubleClick, DoubleClickPositionOf(config.DoubleClickSpeed));
 }
 
 // --- Report rate ---

@@ -10,6 +10,7 @@
 // report rate that differs is copied into every stored profile).
 #pragma once
 
+#include "platform/mouse/SystemMouseSettings.h"
 #include "profiles/DMUnit.h"
 #include "ui/TrackBar.h"
 #include "ui/WindowShared.h"
@@ -24,8 +25,6 @@ inline constexpr int kCPIRowCount = 4;
 inline constexpr double kCPIMin = 50;
 inline constexpr double kCPIMax = 8200;
 inline constexpr double kCPIStep = 50;
-inline constexpr int kDoubleClickMin = 200;
-inline constexpr int kDoubleClickMax = 900;
 inline constexpr int kLiftOffMax = 32;
 
 // The styles of a level button: the level on, the level off.
@@ -48,10 +47,11 @@ struct TCPIRowControls {
 
 struct TPerformanceControls {
     std::array<TCPIRowControls, kCPIRowCount> CPIRows;
-    TTrackBar PointSpeed{1, 20, 1, 10};
-    TTrackBar Acceleration{0, 3, 1, 0};
-    TTrackBar ScrollSpeed{1, 10, 0, 3};
-    TTrackBar DoubleClick{kDoubleClickMin, kDoubleClickMax, 1, kDoubleClickMin};
+    TTrackBar PointSpeed{kPointerSpeedMin, kPointerSpeedMax, 1, 10};
+    TTrackBar Acceleration{kAccelerationPresetMin, kAccelerationPresetMax, 1, 0};
+    TTrackBar ScrollSpeed{kWheelScrollLinesMin, kWheelScrollLinesMax, 0, 3};
+    // Runs in reverse: the further right, the shorter the double-click time.
+    TTrackBar DoubleClick{kDoubleClickTimeMin, kDoubleClickTimeMax, 1, kDoubleClickTimeMin};
     int ReportRadio = 1;      // tag 0..3: 125, 250, 500, 1000 Hz; 250 Hz in the design
     int BrightnessRadio = -1; // tag 0..3, -1 none
     int BreathingRadio = -1;
@@ -62,6 +62,11 @@ struct TPerformanceControls {
     std::uint32_t PickerColour = 0xFF0000;
     int LiftOff = 0; // hidden
 };
+
+// The double-click time the track's position stands for, and the position
+// of a time.
+int DoubleClickTimeOf(const TTrackBar& ATrack);
+int DoubleClickPositionOf(int ATime);
 
 // The report rate of a radio tag (125, 250, 500, 1000), 0 outside 0..3; and
 // the tag of a rate, -1 for any other rate.

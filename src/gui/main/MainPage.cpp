@@ -33,15 +33,16 @@ MainPage::MainPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
     settings->setObjectName("PointerSettings");
     auto* grid = new QGridLayout(settings);
     grid->setVerticalSpacing(6);
+    // The tracks take their ranges from the rules' tracks.
+    const TPerformanceControls& c = FRules.Performance().Controls();
     TrackPointSpeed = AddTrack(grid, 0, "TextPointSpeed", "Mouse Point Speed", "TrackPointSpeed",
-                               TPointerTrack::PointSpeed, 1, 20);
+                               TPointerTrack::PointSpeed, c.PointSpeed);
     TrackAccele = AddTrack(grid, 2, "TextAcceleration", "Acceleration", "TrackAccele",
-                           TPointerTrack::Acceleration, 0, 3);
+                           TPointerTrack::Acceleration, c.Acceleration);
     TrackScrollSpeed = AddTrack(grid, 4, "TextScrollSpeed", "Mouse Scroll Speed",
-                                "TrackScrollSpeed", TPointerTrack::ScrollSpeed, 1, 10);
-    TrackMouseDBClick =
-        AddTrack(grid, 6, "TextDBSpeed", "Mouse Double Click Speed", "TrackMouseDBClick",
-                 TPointerTrack::DoubleClick, kDoubleClickMin, kDoubleClickMax);
+                                "TrackScrollSpeed", TPointerTrack::ScrollSpeed, c.ScrollSpeed);
+    TrackMouseDBClick = AddTrack(grid, 6, "TextDBSpeed", "Mouse Double Click Speed",
+                                 "TrackMouseDBClick", TPointerTrack::DoubleClick, c.DoubleClick);
 
     grid->addWidget(MakeLabel("TextPollingRate", "POLLING RATE", "heading", settings), 8, 0, 1, 2);
     QHBoxLayout* radios = MakeRadioRow(kRadioNames, kRadioTexts, settings, RadioPolling);
@@ -60,10 +61,11 @@ MainPage::MainPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
 
 QSlider* MainPage::AddTrack(QGridLayout* AGrid, int ARow, const char* ALabelName,
                             std::string_view AText, const char* ATrackName, TPointerTrack ATrack,
-                            int AMin, int AMax) {
+                            const TTrackBar& ARange) {
     QWidget* parent = AGrid->parentWidget();
     AGrid->addWidget(MakeLabel(ALabelName, AText, "heading", parent), ARow, 0, 1, 2);
-    QSlider* track = MakeTrack(ATrackName, AMin, AMax, 1, parent);
+    QSlider* track = MakeTrack(ATrackName, static_cast<int>(ARange.Min),
+                               static_cast<int>(ARange.Max), 1, parent);
     auto* value = new QLabel(parent);
     value->setProperty("role", "value");
     value->setMinimumWidth(56);
@@ -90,7 +92,7 @@ void MainPage::ShowState() {
     }
     // Beside the double-click track: the time it sets.
     FValues[static_cast<std::size_t>(TPointerTrack::DoubleClick)]->setText(
-        QStringLiteral("%1 ms").arg(kDoubleClickMax + kDoubleClickMin - c.DoubleClick.Position()));
+        QStringLiteral("%1 ms").arg(DoubleClickTimeOf(c.DoubleClick)));
     if (QAbstractButton* radio = RadioPolling->button(c.ReportRadio))
         ShowValue(radio, &QAbstractButton::setChecked, true);
     FDrawing->setLightColour(QColor::fromRgb(c.PreviewColour));

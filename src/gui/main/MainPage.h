@@ -28,7 +28,7 @@ public:
 
 private:
     QSlider* AddTrack(QGridLayout* AGrid, int ARow, const char* ALabelName, std::string_view AText,
-                      const char* ATrackName, TPointerTrack ATrack, int AMin, int AMax);
+                      const char* ATrackName, TPointerTrack ATrack, const TTrackBar& ARange);
 
     TMainWindowRules& FRules;
     QWidget* FAssignmentArea;
