@@ -23,11 +23,6 @@ std::uint32_t RgbOf(const TLEDCONFIG& ALight) {
 
 } // namespace
 
-void StoreEdit(TDM& ADM, TMainWindowShared& AShared) {
-    ADM.SaveBackToCurrentProfileInfo();
-    AShared.SettingsChanged = true;
-}
-
 int DoubleClickTimeOf(const TTrackBar& ATrack) {
     return static_cast<int>(ATrack.Max + ATrack.Min - ATrack.Value);
 }
@@ -52,8 +47,10 @@ TMOUSECONFIGINFO& TPerformancePage::Config() {
     return FDM.FCurrentProfileInfo.ConfigInfo;
 }
 
+// The working copy into the current store, and the edit noted.
 void TPerformancePage::Store() {
-    StoreEdit(FDM, FShared);
+    FDM.SaveBackToCurrentProfileInfo();
+    FShared.SettingsChanged = true;
 }
 
 // --- CPI levels ---

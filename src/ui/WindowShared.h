@@ -34,8 +34,4 @@ public:
     virtual void SetDoubleClickTime(int AMilliseconds) = 0;
 };
 
-// The working copy into the current store, and the edit noted.
-class TDM;
-void StoreEdit(TDM& ADM, TMainWindowShared& AShared);
-
 } // namespace qv

@@ -14,7 +14,6 @@ public:
     // (Re)starts with AInterval; the next tick comes AInterval from now.
     virtual void Start(std::chrono::milliseconds AInterval) = 0;
     virtual void Stop() = 0;
-    virtual bool Active() const = 0;
 
     std::function<void()> OnTimer;
 };

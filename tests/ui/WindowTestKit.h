@@ -37,7 +37,6 @@ public:
             active_ = true;
         }
         void Stop() override { active_ = false; }
-        bool Active() const override { return active_; }
         std::chrono::milliseconds Interval() const { return interval_; }
 
     private:

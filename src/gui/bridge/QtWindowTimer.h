@@ -20,7 +20,6 @@ public:
         FTimer.start(static_cast<int>(AInterval.count()));
     }
     void Stop() override { FTimer.stop(); }
-    bool Active() const override { return FTimer.isActive(); }
 
 private:
     QTimer FTimer;

@@ -23,8 +23,6 @@ public:
     MainPage(TMainWindowRules& ARules, QWidget* AParent = nullptr);
     void ShowState();
 
-    // Where the button-assignment controls go, around the drawing.
-    QWidget* AssignmentArea() const { return FAssignmentArea; }
 
 private:
     QSlider* AddTrack(QGridLayout* AGrid, int ARow, const char* ALabelName, std::string_view AText,

@@ -43,7 +43,6 @@ public:
     ~MainWindow() override;
 
     TMainWindowRules& Rules() { return *FRules; }
-    MainPage& PageMain() const { return *FMainPage; }
 
     // TMainWindowHost
     int ShowDialog(const std::string& ATitle, const std::string& AText) override;
