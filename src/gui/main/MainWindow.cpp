@@ -85,11 +85,16 @@ QPushButton* MainWindow::MakeButton(const char* AName, std::string_view AText, c
     return button;
 }
 
-QWidget* MainWindow::MakeTitleBar() {
+QFrame* MainWindow::MakeBar(const char* AName, const char* ARole, int AHeight) {
     auto* bar = new QFrame(this);
-    bar->setObjectName("TitleBar");
-    bar->setProperty("role", "titleBar");
-    bar->setFixedHeight(56);
+    bar->setObjectName(AName);
+    bar->setProperty("role", ARole);
+    bar->setFixedHeight(AHeight);
+    return bar;
+}
+
+QWidget* MainWindow::MakeTitleBar() {
+    QFrame* bar = MakeBar("TitleBar", "titleBar", kTitleBarHeight);
     auto* icon = new QLabel(bar);
     icon->setPixmap(QIcon(":/artwork/quorvane.svg").pixmap(32, 32));
     FCaption = new QLabel(bar);
@@ -142,10 +147,7 @@ QWidget* MainWindow::MakeTabs() {
 }
 
 QWidget* MainWindow::MakeBottomBar() {
-    auto* bar = new QFrame(this);
-    bar->setObjectName("BottomBar");
-    bar->setProperty("role", "bottomBar");
-    bar->setFixedHeight(64);
+    QFrame* bar = MakeBar("BottomBar", "bottomBar", kBottomBarHeight);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(6);
@@ -330,7 +332,7 @@ void MainWindow::showEvent(QShowEvent* AEvent) {
 
 void MainWindow::mousePressEvent(QMouseEvent* AEvent) {
     // The title area moves the frameless window.
-    if (AEvent->button() != Qt::LeftButton || AEvent->position().y() > 56)
+    if (AEvent->button() != Qt::LeftButton || AEvent->position().y() > kTitleBarHeight)
         return QWidget::mousePressEvent(AEvent);
     if (windowHandle() && windowHandle()->startSystemMove())
         return;

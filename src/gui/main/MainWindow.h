@@ -15,6 +15,7 @@
 #include <optional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +39,8 @@ class MainWindow final : public QWidget, public TMainWindowHost {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 638;
+    static constexpr int kTitleBarHeight = 56; // the area that drags the window
+    static constexpr int kBottomBarHeight = 64;
 
     explicit MainWindow(MainWindowParts AParts, QWidget* AParent = nullptr);
     ~MainWindow() override;
@@ -61,6 +64,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* AEvent) override;
 
 private:
+    QFrame* MakeBar(const char* AName, const char* ARole, int AHeight);
     QWidget* MakeTitleBar();
     QWidget* MakeTabs();
     QWidget* MakeBottomBar();
