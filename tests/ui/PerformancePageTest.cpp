@@ -162,11 +162,21 @@ TEST_F(PerformancePageTest, LiftOffGoesToTheMouseWithoutAnEdit) {
     EXPECT_FALSE(rules.Shared().SettingsChanged);
 }
 
-TEST(LightSwatchTable, ThirtyThreeDistinctNamedSwatches) {
-    std::set<std::string_view> names;
-    for (const TLightSwatch& swatch : LightSwatches())
+TEST(LightSwatchTable, EverySwatchOnceInRowsOfSevenAndFive) {
+    // Rectangle10 to Rectangle42, each exactly once, five rows of 7, 7, 7, 7 and 5.
+    std::multiset<std::string_view> names;
+    std::array<int, 5> perRow{};
+    int lastRow = 0;
+    for (const TLightSwatch& swatch : LightSwatches()) {
         names.insert(swatch.Name);
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(kLightSwatchCount));
+        ASSERT_GE(swatch.Row, lastRow) << swatch.Name;
+        ASSERT_LT(swatch.Row, 5);
+        lastRow = swatch.Row;
+        ++perRow[static_cast<std::size_t>(swatch.Row)];
+    }
+    for (int n = 10; n <= 42; ++n)
+        EXPECT_EQ(names.count("Rectangle" + std::to_string(n)), 1u) << n;
+    EXPECT_EQ(perRow, (std::array<int, 5>{7, 7, 7, 7, 5}));
     EXPECT_EQ(LightSwatches()[0].Colour, 0xFFB90001u);
     EXPECT_EQ(LightSwatches()[kLightSwatchCount - 1].Name, "Rectangle14");
 }
