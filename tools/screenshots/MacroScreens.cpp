@@ -4,11 +4,8 @@
 #include "gui/macros/CreateMacroWindow.h"
 #include "gui/macros/MacroManagerWindow.h"
 #include "macros/MacroRecord.h"
-#include "platform/shell/Folders.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>

@@ -149,7 +149,7 @@ void ActionEditor::ShowState() {
             ListBoxMacroKey->scrollToItem(item);
     }
     ShowDelayBox();
-    ListBoxMacroKey->setEnabled(c.ControlsEnabled || c.Recording);
+    ListBoxMacroKey->setEnabled(c.ControlsEnabled);
     LabelAllDelayTime->setText(QString::number(c.TotalDelay));
     lableTotalActions->setText(QString::number(c.TotalActions));
     LayoutActionsFull->setVisible(c.ReachedMax);
