@@ -1,7 +1,9 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
-// every language, the message dialog, the macro manager and the "Create
-// macro" window, and the window during an Apply.
+// every language, the function menu, the key capture windows, the message
+// dialog, the macro manager and the "Create macro" window, and the window
+// during an Apply.
+#include "AssignmentShots.h"
 #include "MacroScreens.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
@@ -23,17 +25,11 @@ namespace {
 
 constexpr std::array<const char*, qv::kPageCount> kPageNames{"main", "dpi", "light", "info"};
 
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using qv::shots::Settle;
 
 bool Save(QWidget& AWidget, const QString& AFile) {
     Settle();
-    if (AWidget.grab().save(AFile))
-        return true;
-    std::cerr << "quorvane-screenshots: cannot write " << AFile.toStdString() << '\n';
-    return false;
+    return qv::shots::Save(AWidget.grab(), AFile);
 }
 
 } // namespace
@@ -78,6 +74,8 @@ int main(int argc, char** argv) {
                        QStringLiteral("%1/%2-%3.png")
                            .arg(folder, language, kPageNames[static_cast<std::size_t>(page)]));
         }
+        ok &= qv::shots::SaveFunctionMenu(window,
+                                          QStringLiteral("%1/%2-menu.png").arg(folder, language));
         qv::gui::MessageDialog dialog(qv::gui::Tr(qv::texts::kWarning),
                                       qv::gui::Tr(qv::texts::kSaveQuestion), &window);
         dialog.show();
