@@ -1,11 +1,11 @@
 // The macro manager's and the "Create macro" window's wiring: clicks and keys
 // reach the rules, and the rules' state reaches the widgets. Keys are typed
-// through a fake hook library.
-#include "FakeHookLibrary.h"
+// through the fake hook library of the recorders the window makes.
+#include "FakeHookFactory.h"
 #include "MacroNotation.h"
 #include "OffscreenApplication.h"
+#include "SessionFixture.h"
 #include "TempDir.h"
-#include "gui/bridge/KeyboardHook.h"
 #include "gui/macros/CreateMacroWindow.h"
 #include "gui/macros/MacroManagerWindow.h"
 #include "gui/skin/Skin.h"
@@ -32,15 +32,6 @@ namespace {
 using test::MakeLibrary;
 using test::MakeMacro;
 using test::Notation;
-
-class FakeLibraryHooks final : public HookFactory {
-public:
-    explicit FakeLibraryHooks(test::FakeHookLibrary& ALibrary) : FLibrary(ALibrary) {}
-    std::unique_ptr<TuiHook> Make(QWidget&) override { return std::make_unique<TuiHook>(FLibrary); }
-
-private:
-    test::FakeHookLibrary& FLibrary;
-};
 
 TMACROKEYINFO WithDelays(std::u16string_view AName, const std::string& AActions) {
     TMACROKEYINFO macro = MakeMacro(AName, AActions);
@@ -75,6 +66,7 @@ protected:
         ApplySkin(test::OffscreenApplication());
         window_ = std::make_unique<MacroManagerWindow>(hooks_, Library(), 2, Folder(), nullptr);
         window_->show();
+        EXPECT_EQ(hooks_.LastWindow, window_.get());
     }
 
     std::filesystem::path Folder() const { return dir_.path() / "Macros"; }
@@ -105,8 +97,8 @@ protected:
     }
 
     test::TempDir dir_;
-    test::FakeHookLibrary library_;
-    FakeLibraryHooks hooks_{library_};
+    test::FakeHookFactory hooks_;
+    test::FakeHookLibrary& library_ = hooks_.Library;
     std::unique_ptr<MacroManagerWindow> window_;
 };
 
@@ -253,8 +245,7 @@ class ShowMacroManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { ApplySkin(test::OffscreenApplication()); }
     test::TempDir dir_;
-    test::FakeHookLibrary library_;
-    FakeLibraryHooks hooks_{library_};
+    test::FakeHookFactory hooks_;
 };
 
 TEST_F(ShowMacroManagerTest, OKHandsTheLibraryBackAndWritesTheFiles) {
@@ -289,6 +280,28 @@ TEST_F(ShowMacroManagerTest, CancelLeavesTheLibraryAlone) {
     EXPECT_EQ(outcome.Index, 2);
     EXPECT_TRUE(test::SameBytes(list, before));
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "First.macro"));
+}
+
+// The main window opens the manager over itself with the system's recorders
+// (on the offscreen platform they capture the manager's own keys).
+class MainWindowMacroManagerTest : public test::SessionFixture {};
+
+TEST_F(MainWindowMacroManagerTest, OpensTheManagerOverItself) {
+    test::TempDir dir;
+    TMACROKEYINFOLIST list = Library();
+    QWidget* owner = nullptr;
+    int rows = 0;
+    Answer([&](QWidget* manager) {
+        owner = manager->parentWidget();
+        rows = manager->findChild<QTreeWidget*>("ListBoxMacroList")->topLevelItemCount();
+        ClickChild(manager, "BTNOK");
+    });
+    const TMacroManagerOutcome outcome = Window().ShowMacroManager(list, 1, dir.path());
+    EXPECT_EQ(owner, &Window());
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(outcome.ModalResult, 1);
+    EXPECT_EQ(outcome.Index, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Broken.macro"));
 }
 
 TEST(CreateMacroWindowTest, CancelAndEscapeHandBackNothing) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "profiles/pubunit_larkspur.h"
+#include "ui/AssignmentWindows.h"
 #include "ui/MacroManagerRules.h"
 
 #include <QDialog>
@@ -30,11 +31,7 @@ class MacroOptionsPanel;
 // What ShowMacroManager hands back: the modal result (1 OK), the position of
 // the macro current when the window closed, and whether the caller should
 // refresh (never asked for).
-struct MacroManagerOutcome {
-    int ModalResult = 0;
-    int Index = -1;
-    bool Refresh = false;
-};
+using MacroManagerOutcome = TMacroManagerOutcome;
 
 class MacroManagerWindow final : public QDialog, public TMacroManagerHost {
     Q_OBJECT
