@@ -53,6 +53,8 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
     s->FWorker = std::make_unique<DeviceWorker>(*s->FHid);
     s->FEffects = std::make_unique<WindowEffects>(*s->FWorker, s->FDesktop);
 
+    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
+
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
     s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
@@ -63,7 +65,7 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                  HandSystemMouseSettingsToWorker(desktop, settings);
          },
          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }},
-        [session](const std::string& id) { session->FollowLanguage(id); }});
+        [session](const std::string& id) { session->FollowLanguage(id); }, *s->FHooks});
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);

@@ -7,6 +7,7 @@
 #include "app/ApplyService.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/bridge/DeviceWorker.h"
+#include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
 
@@ -28,6 +29,8 @@ struct WindowSessionOptions {
     bool TouchDesktop = true;
     // False works without device notifications (tests).
     bool WatchDevices = true;
+    // Null: the system's keyboard recorders (libuiHook.so from ProgramFolder).
+    std::unique_ptr<HookFactory> Hooks;
 };
 
 class WindowSession {
@@ -57,6 +60,7 @@ private:
     TNoCompanionLink FCompanion;
     QTranslator FQtTranslator;
     std::unique_ptr<WindowEffects> FEffects;
+    std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<MainWindow> FWindow;
     std::unique_ptr<DeviceEvents> FEvents;
     // Destroyed first: work in flight finishes and its completions are
