@@ -75,6 +75,7 @@ void TMainWindowRules::InitialiseWindow() {
 
 void TMainWindowRules::FormShow() {
     FShared.Apply.ReportRateChanged = false;
+    D.Companion.ShowMonitor(D.ProgramFolder);
 }
 
 void TMainWindowRules::LoadSettingsCopies() {

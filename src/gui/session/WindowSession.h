@@ -9,6 +9,7 @@
 #include "gui/bridge/DeviceWorker.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
+#include "platform/companion/CompanionBus.h"
 
 #include <QTranslator>
 
@@ -28,6 +29,9 @@ struct WindowSessionOptions {
     bool TouchDesktop = true;
     // False works without device notifications (tests).
     bool WatchDevices = true;
+    // The link to the monitor program; null: no monitor (tests). The window
+    // also serves its own endpoint on it.
+    std::unique_ptr<CompanionBus> Bus;
 };
 
 class WindowSession {
@@ -54,7 +58,8 @@ private:
     std::unique_ptr<HidPlatform> FPlatform;
     std::unique_ptr<TuiHIDData> FHid;
     std::shared_ptr<SystemMouseSettings> FDesktop;
-    TNoCompanionLink FCompanion;
+    std::unique_ptr<CompanionBus> FBus;
+    std::unique_ptr<TCompanionLink> FCompanion;
     QTranslator FQtTranslator;
     std::unique_ptr<WindowEffects> FEffects;
     std::unique_ptr<MainWindow> FWindow;
