@@ -23,12 +23,16 @@ std::string RecordFolderText(const char16_t (&field)[1024]) {
 TMainWindowRules::TMainWindowRules(TMainWindowHost& AHost, TMainWindowDependencies ADependencies)
     : FHost(AHost), D(std::move(ADependencies)), FPerformance(D.DM, FShared, D.Effects),
       FApply(D.DM, D.Hid, D.RegistryStore, D.Companion, FShared.Apply),
-      TimerProcess(FHost.MakeTimer()), Timer2(FHost.MakeTimer()) {
+      TimerProcess(FHost.MakeTimer()), Timer2(FHost.MakeTimer()),
+      FAssignment(D.DM, FShared, FHost, FMacroPath) {
     TimerProcess->OnTimer = [this] { TimerProcessTimer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
-    // The reflecting commands, in their order. "SetButton" keeps its place
-    // for the button-assignment page; a command without work is skipped.
-    FCommands.Add("SetButton");
+    // The reflecting commands, in their order. "SetButton" also rebuilds the
+    // macro sub-menu, so that it lists the reflected profile's macros.
+    FCommands.Add("SetButton").OnExecute = [this](TuiGetSet, void*, std::uint32_t) {
+        FAssignment.BuildMacroSubmenu();
+        FAssignment.SetButton();
+    };
     FCommands.Add("SetCPI").OnExecute = [this](TuiGetSet, void*, std::uint32_t) {
         FPerformance.SetCPI();
     };
@@ -148,6 +152,12 @@ void TMainWindowRules::PopBoxLanguageChange(int AItem) {
         FControls.MenuFontFamily = "Verdana";
     else if (id == "0804" || id == "0404")
         FControls.MenuFontFamily = "\u9ed1\u4f53";
+    if (!FControls.MenuFontFamily.empty())
+        FAssignment.Menu().Parameters.ItemFontFamily = FControls.MenuFontFamily;
+    // The buttons and the macro sub-menu in the new language.
+    FAssignment.ResetCaptions();
+    FAssignment.BuildMacroSubmenu();
+    FAssignment.SetButton();
     D.Companion.Send({kMsgLanguageChanged, static_cast<std::uint64_t>(language), 0});
     FShared.SettingsChanged = true;
     FHost.Refresh();

@@ -13,6 +13,7 @@
 
 #include "app/ApplyService.h"
 #include "localisation/uiLanguage.h"
+#include "ui/ButtonAssignment.h"
 #include "ui/MainWindowServices.h"
 #include "ui/PerformancePage.h"
 #include "ui/uiCommandSetting.h"
@@ -98,6 +99,7 @@ public:
         AEvent(FPerformance);
         FHost.Refresh();
     }
+    TButtonAssignment& Assignment() { return FAssignment; }
     const TMainWindowShared& Shared() const { return FShared; }
     TMainWindowShared& Shared() { return FShared; }
     bool ApplyRunning() const { return FApplyRunning; }
@@ -163,6 +165,8 @@ private:
     bool FApplyRunning = false;
     TApplyOrigin FRunningOrigin = TApplyOrigin::Apply;
     std::optional<TApplyOrigin> FPendingApply;
+    // After FMacroPath, which it renews.
+    TButtonAssignment FAssignment;
 };
 
 } // namespace qv

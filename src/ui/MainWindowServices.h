@@ -4,6 +4,7 @@
 
 #include "device/uiHIDData.h"
 #include "profiles/ProfileFileDialog.h"
+#include "ui/AssignmentWindows.h"
 #include "ui/WindowTimer.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ namespace qv {
 inline constexpr int kDialogOK = 1;
 inline constexpr int kDialogCancel = 2;
 
-class TMainWindowHost {
+class TMainWindowHost : public TAssignmentWindows {
 public:
     virtual ~TMainWindowHost() = default;
     // The program's modal dialog; the texts are shown as given.

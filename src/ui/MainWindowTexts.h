@@ -20,4 +20,10 @@ inline constexpr std::string_view kRestoreQuestion =
 inline constexpr std::string_view kResetAllQuestion =
     "Are you sure you want to reset all Profiles back to factory settings  ?";
 
+// Button assignment.
+inline constexpr std::string_view kDefault = "Default";
+inline constexpr std::string_view kWarningBang = "Warning!";
+inline constexpr std::string_view kClickRetained = "At least one \"Click\" function to be retained.";
+inline constexpr std::string_view kMacroLimit = "You can assign macros to buttons shall not exceed 5 .";
+
 } // namespace qv::texts

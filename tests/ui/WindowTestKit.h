@@ -96,6 +96,26 @@ public:
     void Minimise() override { ++Minimised; }
     void Refresh() override { ++Refreshes; }
     std::unique_ptr<TWindowTimer> MakeTimer() override { return clock_.Make(); }
+    // The capture windows hand back the scripted key and result.
+    int ShowSingleKeyWindow(TSINGLEKEYINFO& key) override {
+        ++CaptureWindows;
+        if (CapturedKey)
+            key = *CapturedKey;
+        return CaptureResult;
+    }
+    int ShowComboKeyWindow(TCOMBOKEYINFO& combo) override {
+        ++CaptureWindows;
+        if (CapturedCombo)
+            combo = *CapturedCombo;
+        return CaptureResult;
+    }
+    TMacroManagerOutcome ShowMacroManager(TMACROKEYINFOLIST& list, int index,
+                                          const std::filesystem::path& folder) override {
+        MacroManagerOpened.push_back({index, folder});
+        if (MacroManager)
+            return MacroManager(list, index);
+        return {kDialogCancel, index, false};
+    }
 
     std::deque<int> Answers; // dialog answers in order; Cancel when none is left
     std::vector<std::string> Dialogs;
@@ -105,6 +125,13 @@ public:
     int Closed = 0;
     int Minimised = 0;
     int Refreshes = 0;
+    int CaptureWindows = 0;
+    std::optional<TSINGLEKEYINFO> CapturedKey;
+    std::optional<TCOMBOKEYINFO> CapturedCombo;
+    int CaptureResult = kDialogOK;
+    // What the macro manager does with the library; Cancel when unset.
+    std::function<TMacroManagerOutcome(TMACROKEYINFOLIST&, int)> MacroManager;
+    std::vector<std::pair<int, std::filesystem::path>> MacroManagerOpened;
 
 private:
     ManualClock& clock_;

@@ -1,7 +1,9 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
-// every language, the message dialog, the window during an Apply, and the
-// tray monitor's menu in every language and its icons.
+// every language, the function menu, the key capture windows, the message
+// dialog, the window during an Apply, and the tray monitor's menu in every
+// language and its icons.
+#include "AssignmentShots.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/monitor/MonitorSession.h"
@@ -25,17 +27,11 @@ namespace {
 
 constexpr std::array<const char*, qv::kPageCount> kPageNames{"main", "dpi", "light", "info"};
 
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using qv::shots::Settle;
 
 bool Save(QWidget& AWidget, const QString& AFile) {
     Settle();
-    if (AWidget.grab().save(AFile))
-        return true;
-    std::cerr << "quorvane-screenshots: cannot write " << AFile.toStdString() << '\n';
-    return false;
+    return qv::shots::Save(AWidget.grab(), AFile);
 }
 
 // The monitor's menu in each language, and its icon for each state.
@@ -125,6 +121,8 @@ int main(int argc, char** argv) {
                        QStringLiteral("%1/%2-%3.png")
                            .arg(folder, language, kPageNames[static_cast<std::size_t>(page)]));
         }
+        ok &= qv::shots::SaveFunctionMenu(window,
+                                          QStringLiteral("%1/%2-menu.png").arg(folder, language));
         qv::gui::MessageDialog dialog(qv::gui::Tr(qv::texts::kWarning),
                                       qv::gui::Tr(qv::texts::kSaveQuestion), &window);
         dialog.show();

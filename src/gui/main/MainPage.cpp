@@ -1,5 +1,6 @@
 #include "gui/main/MainPage.h"
 
+#include "gui/assign/AssignmentArea.h"
 #include "gui/main/PageParts.h"
 #include "gui/skin/MouseDrawing.h"
 
@@ -22,12 +23,7 @@ MainPage::MainPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
     setObjectName("Layout1");
     setProperty("role", "page");
 
-    FAssignmentArea = new QWidget(this);
-    FAssignmentArea->setObjectName("AssignmentArea");
-    FDrawing = new MouseDrawing(FAssignmentArea);
-    auto* drawingLayout = new QVBoxLayout(FAssignmentArea);
-    drawingLayout->setContentsMargins(0, 0, 0, 0);
-    drawingLayout->addWidget(FDrawing);
+    FAssignmentArea = new AssignmentArea(FRules, this);
 
     auto* settings = new QWidget(this);
     settings->setObjectName("PointerSettings");
@@ -53,10 +49,11 @@ MainPage::MainPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
     });
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(FAssignmentArea, 1);
+    layout->setContentsMargins(16, 16, 24, 16);
+    // The mouse with its buttons takes the larger share.
+    layout->addWidget(FAssignmentArea, 3);
     layout->addSpacing(16);
-    layout->addWidget(settings, 1);
+    layout->addWidget(settings, 2);
 }
 
 QSlider* MainPage::AddTrack(QGridLayout* AGrid, int ARow, const char* ALabelName,
@@ -95,7 +92,8 @@ void MainPage::ShowState() {
         QStringLiteral("%1 ms").arg(DoubleClickTimeOf(c.DoubleClick)));
     if (QAbstractButton* radio = RadioPolling->button(c.ReportRadio))
         ShowValue(radio, &QAbstractButton::setChecked, true);
-    FDrawing->setLightColour(QColor::fromRgb(c.PreviewColour));
+    FAssignmentArea->Drawing().setLightColour(QColor::fromRgb(c.PreviewColour));
+    FAssignmentArea->ShowState();
 }
 
 } // namespace qv::gui

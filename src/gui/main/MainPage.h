@@ -15,22 +15,21 @@ class QSlider;
 
 namespace qv::gui {
 
-class MouseDrawing;
+class AssignmentArea;
 
 class MainPage final : public QFrame {
     Q_OBJECT
 public:
     MainPage(TMainWindowRules& ARules, QWidget* AParent = nullptr);
     void ShowState();
-
+    AssignmentArea& Assignment() { return *FAssignmentArea; }
 
 private:
     QSlider* AddTrack(QGridLayout* AGrid, int ARow, const char* ALabelName, std::string_view AText,
                       const char* ATrackName, TPointerTrack ATrack, const TTrackBar& ARange);
 
     TMainWindowRules& FRules;
-    QWidget* FAssignmentArea;
-    MouseDrawing* FDrawing;
+    AssignmentArea* FAssignmentArea;
     QSlider* TrackPointSpeed;
     QSlider* TrackAccele;
     QSlider* TrackScrollSpeed;

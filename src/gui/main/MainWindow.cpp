@@ -312,6 +312,23 @@ std::unique_ptr<TWindowTimer> MainWindow::MakeTimer() {
     return std::make_unique<QtWindowTimer>();
 }
 
+// --- The assignment's windows ---
+
+// Until the assignment buttons are on the page nothing opens these; each
+// hands the value back unconfirmed.
+int MainWindow::ShowSingleKeyWindow(TSINGLEKEYINFO&) {
+    return kDialogCancel;
+}
+
+int MainWindow::ShowComboKeyWindow(TCOMBOKEYINFO&) {
+    return kDialogCancel;
+}
+
+TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST&, int AIndex,
+                                                  const std::filesystem::path&) {
+    return {kDialogCancel, AIndex, false};
+}
+
 // --- Window events ---
 
 void MainWindow::closeEvent(QCloseEvent* AEvent) {

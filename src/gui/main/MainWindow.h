@@ -56,6 +56,11 @@ public:
     void Minimise() override;
     void Refresh() override;
     std::unique_ptr<TWindowTimer> MakeTimer() override;
+    // TAssignmentWindows
+    int ShowSingleKeyWindow(TSINGLEKEYINFO& AKey) override;
+    int ShowComboKeyWindow(TCOMBOKEYINFO& ACombo) override;
+    TMacroManagerOutcome ShowMacroManager(TMACROKEYINFOLIST& AList, int AIndex,
+                                          const std::filesystem::path& AFolder) override;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -1,10 +1,10 @@
 #include "commands/ProfileRendering.h"
 
-#include "commands/ButtonCaption.h"
 #include "device/KeyTables.h"
 #include "localisation/TextCodec.h"
 #include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
+#include "ui/ButtonTexts.h"
 
 #include <algorithm>
 #include <cstdio>

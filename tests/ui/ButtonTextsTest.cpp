@@ -1,6 +1,6 @@
 // The captions and hints of the assignment buttons, made from the stored
 // button functions.
-#include "commands/ButtonCaption.h"
+#include "ui/ButtonTexts.h"
 
 #include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace qv::cli {
+namespace qv {
 namespace {
 
 constexpr std::uint16_t kVirtualKeyA = 0x41;
@@ -119,4 +119,4 @@ TEST(ButtonCaption, MenuIDFallsBackToTheFunctionRow) {
 }
 
 } // namespace
-} // namespace qv::cli
+} // namespace qv

@@ -1,0 +1,86 @@
+// The assignment buttons and the drawn function menu: captions and hints
+// from the profile, a click opens the menu, hover opens sub-menus, a click on
+// an entry assigns it, keys never do.
+#include "SessionFixture.h"
+#include "device/KeyTables.h"
+#include "gui/assign/AssignmentArea.h"
+#include "gui/menu/FunctionMenuView.h"
+#include "profiles/FunctionTable.h"
+
+#include <QPushButton>
+
+namespace qv::gui {
+namespace {
+
+class AssignmentAreaTest : public test::SessionFixture {
+protected:
+    FunctionMenuView* Menu() { return Window().findChild<FunctionMenuView*>("uiMenuEx1"); }
+    TuiMenuEx& Model() { return Rules().Assignment().Menu(); }
+    void Hover(int level, int index) {
+        QTest::mouseMove(Menu(), Menu()->ItemRect(level, index).center());
+    }
+    void ClickItem(int level, int index) {
+        Hover(level, index);
+        QTest::mouseClick(Menu(), Qt::LeftButton, {}, Menu()->ItemRect(level, index).center());
+    }
+};
+
+TEST_F(AssignmentAreaTest, ButtonsShowTheProfile) {
+    EXPECT_EQ(Find<QPushButton>("BtnSet2")->text(), "Right Click");
+    auto* thumb = Find<QPushButton>("BtnSet4");
+    EXPECT_EQ(thumb->text().toStdString(), KeyDescriptionOf(0xA2, 0));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(thumb, &enter);
+    EXPECT_EQ(thumb->toolTip(), thumb->text());
+    EXPECT_EQ(Find<QPushButton>("Btnset9")->text(), "DPI Switch");
+}
+
+TEST_F(AssignmentAreaTest, ChoosingAnEntryAssignsIt) {
+    Click("BtnSet2");
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_TRUE(Menu()->isVisible());
+    EXPECT_EQ(Rules().Assignment().PlaceButtonTag(), 1);
+    EXPECT_TRUE(Model().Popups()[0].Items[1].ShowsCheckMark);
+    EXPECT_EQ(Menu()->ItemRect(0, 0).height(), 25);
+
+    Hover(0, 7); // "Basic"
+    ASSERT_EQ(Model().Popups().size(), 2u);
+    EXPECT_GT(Menu()->PopupRect(1).left(), Menu()->PopupRect(0).left());
+    ClickItem(0, 7); // opens only its sub-menu
+    EXPECT_TRUE(Menu()->isVisible());
+
+    Rules().Shared().SettingsChanged = false;
+    ClickItem(1, 0); // "Cut"
+    EXPECT_FALSE(Menu()->isVisible());
+    EXPECT_FALSE(Model().IsMenuOpen());
+    EXPECT_EQ(Config().ButtonFuncInfo[1].FunctionIndex, 7);
+    EXPECT_EQ(Find<QPushButton>("BtnSet2")->text(), "Cut");
+    EXPECT_TRUE(Rules().Shared().SettingsChanged);
+}
+
+TEST_F(AssignmentAreaTest, KeysMoveButNeverAssign) {
+    Click("BtnSet3");
+    ASSERT_TRUE(Menu()->isVisible());
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_End, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(Menu(), key);
+    QTest::keyClick(Menu(), Qt::Key_D);
+    EXPECT_EQ(Model().Popups()[0].ItemIndex, 11);
+    EXPECT_TRUE(Menu()->isVisible());
+    EXPECT_EQ(Config().ButtonFuncInfo[2].FunctionIndex, kFunctionIndexMiddleButton);
+    QTest::keyClick(Menu(), Qt::Key_Escape);
+    EXPECT_FALSE(Model().IsMenuOpen());
+    EXPECT_FALSE(Menu()->isVisible());
+}
+
+TEST_F(AssignmentAreaTest, PressOnOneEntryAndReleaseOnAnotherAssignsNothing) {
+    Click("BtnSet3");
+    Hover(0, 1);
+    QTest::mousePress(Menu(), Qt::LeftButton, {}, Menu()->ItemRect(0, 1).center());
+    Hover(0, 4);
+    QTest::mouseRelease(Menu(), Qt::LeftButton, {}, Menu()->ItemRect(0, 4).center());
+    EXPECT_FALSE(Model().IsMenuOpen());
+    EXPECT_EQ(Config().ButtonFuncInfo[2].FunctionIndex, kFunctionIndexMiddleButton);
+}
+
+} // namespace
+} // namespace qv::gui
