@@ -25,8 +25,7 @@ TMonitorRules::TMonitorRules(TMonitorHost& AHost, TMonitorDependencies ADependen
 
 void TMonitorRules::Start() {
     const TMonitorStoredState stored = D.ReadStoredState();
-    FView.ActiveSlot =
-        stored.ProfileIndex == 0 || stored.ProfileIndex == 1 ? stored.ProfileIndex : -1;
+    SetActiveSlot(stored.ProfileIndex);
     SetLanguage(static_cast<std::uint64_t>(stored.Language));
     FView.MousePresent = D.MousePresent();
     FWindowRunning = D.Bus.Running(TCompanionEndpoint::Configuration);
@@ -43,8 +42,8 @@ bool TMonitorRules::AcceptMessage(const TCompanionMessage& AMessage) {
         return false;
     // After an Apply the index is that of the stored profile being edited,
     // which only the profile buttons' two slots can be.
-    FView.ActiveSlot =
-        AMessage.LParam == 0 || AMessage.LParam == 1 ? static_cast<int>(AMessage.LParam) : -1;
+    SetActiveSlot(AMessage.LParam == 0 || AMessage.LParam == 1 ? static_cast<int>(AMessage.LParam)
+                                                               : -1);
     Rebuild();
     if (FView.ActiveSlot >= 0)
         FHost.Notify({Translate(texts::kMonitorTitle), ActiveText()});
@@ -66,7 +65,7 @@ void TMonitorRules::MenuAboutToShow() {
 
 void TMonitorRules::Choose(int AId) {
     if (AId == kMonitorMenuProfile1 || AId == kMonitorMenuProfile2) {
-        SwitchTo(AId - kMonitorMenuProfile1);
+        SelectSlot(AId - kMonitorMenuProfile1);
     } else if (AId == kMonitorMenuOpenConfiguration) {
         D.Bus.StartProgram(D.ProgramFolder / kConfigurationProgramLinux);
     } else if (AId == kMonitorMenuQuit) {
@@ -93,7 +92,15 @@ void TMonitorRules::SetLanguage(std::uint64_t AIndex) {
         D.Language.SetLang(id);
 }
 
-void TMonitorRules::SwitchTo(int ASlot) {
+void TMonitorRules::SetActiveSlot(int ASlot) {
+    FView.ActiveSlot = ASlot == 0 || ASlot == 1 ? ASlot : -1;
+    if (FView.ActiveSlot >= 0 && D.ActiveSlotChanged)
+        D.ActiveSlotChanged(FView.ActiveSlot);
+}
+
+void TMonitorRules::SelectSlot(int ASlot) {
+    if (ASlot != 0 && ASlot != 1)
+        return;
     // The window owns the profile while it runs: it switches and saves, and
     // tells the monitor (7035) as after its own buttons.
     if (D.Bus.Running(TCompanionEndpoint::Configuration) &&
@@ -105,7 +112,7 @@ void TMonitorRules::SwitchTo(int ASlot) {
         FHost.Notify({Translate(texts::kMonitorTitle), Translate(texts::kSwitchNotSaved)});
         return;
     }
-    FView.ActiveSlot = ASlot;
+    SetActiveSlot(ASlot);
     Rebuild();
     std::string text = ActiveText();
     if (!result.MouseTookIt)

@@ -69,6 +69,9 @@ struct TMonitorDependencies {
     // The switch service's profile switch, used when no window runs.
     std::function<TSwitchResult(int AProfileGroupIndex)> SwitchProfile;
     std::function<bool()> MousePresent;
+    // Told the active slot (0 or 1) whenever the monitor learns it; may be
+    // empty. The per-application profiles follow it.
+    std::function<void(int ASlot)> ActiveSlotChanged = nullptr;
 };
 
 class TMonitorRules {
@@ -86,6 +89,9 @@ public:
     // The menu is about to open: its entries follow the window and the sections.
     void MenuAboutToShow();
     void Choose(int AId);
+    // Asks for on-board slot ASlot (0 or 1) as the menu's profile entries do:
+    // through the window while it runs, else by the monitor itself.
+    void SelectSlot(int ASlot);
     // ASection must outlive the rules.
     void AddSection(TMonitorMenuSection& ASection);
 
@@ -93,7 +99,7 @@ public:
 
 private:
     void SetLanguage(std::uint64_t AIndex);
-    void SwitchTo(int ASlot);
+    void SetActiveSlot(int ASlot);
     void Rebuild();
     std::string ActiveText() const;
 

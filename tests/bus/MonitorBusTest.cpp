@@ -10,6 +10,7 @@
 #include "localisation/Translate.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "profiles/DMUnit.h"
+#include "ui/AppProfileMenu.h"
 #include "ui/MonitorTexts.h"
 
 #include <QAction>
@@ -80,6 +81,26 @@ TEST_F(MonitorBusTest, FollowsTheWindowsMessagesOnTheBus) {
     EXPECT_NE(MenuAction("Выход"), nullptr);
     EXPECT_EQ(session_->Tray().Icon().toolTip().toStdString(),
               "Монитор Quorvane\nАктивен профиль 2\nМышь подключена");
+}
+
+// The per-application entries sit between the profiles and "Open
+// configuration", and stay there when the monitor's own entries change.
+TEST_F(MonitorBusTest, TheMenuCarriesThePerApplicationEntries) {
+    ASSERT_EQ(Open(), MonitorStart::Running);
+    ASSERT_NE(session_->AppProfiles(), nullptr);
+    const auto texts = [&] {
+        QStringList shown;
+        for (QAction* action : session_->Tray().Menu().actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown;
+    };
+    const QString noX11 = QString::fromStdString(Translate(texts::kAppProfilesNoX11));
+    const QStringList expected{"Profile 1", "Profile 2",          "-", noX11,
+                               "-",         "Open configuration", "-", "Quit"};
+    EXPECT_EQ(texts(), expected);
+    session_->Rules().AcceptMessage({kMsgProfileActivated, 1, 1});
+    emit session_->Tray().Menu().aboutToShow();
+    EXPECT_EQ(texts(), expected);
 }
 
 TEST_F(MonitorBusTest, OneMonitorAtATime) {

@@ -36,13 +36,13 @@ class MonitorRulesTest : public ::testing::Test {
 protected:
     MonitorRulesTest()
         : language(test::TestLocale(), QUORVANE_UI_LOCAL),
-          rules(host,
-                TMonitorDependencies{bus, language, "/opt/quorvane", [this] { return stored; },
-                                     [this](int slot) {
-                                         switches.push_back(slot);
-                                         return switchResult;
-                                     },
-                                     [this] { return mouse; }}) {}
+          rules(host, TMonitorDependencies{
+                          bus, language, "/opt/quorvane", [this] { return stored; },
+                          [this](int slot) {
+                              switches.push_back(slot);
+                              return switchResult;
+                          },
+                          [this] { return mouse; }, [this](int slot) { told.push_back(slot); }}) {}
     void TearDown() override { SetActiveTranslationList(std::nullopt); }
 
     const TMonitorMenuEntry& MenuEntry(int id) {
@@ -69,6 +69,7 @@ protected:
     bool mouse = true;
     TSwitchResult switchResult{true, true, true, true};
     std::vector<int> switches;
+    std::vector<int> told; // ActiveSlotChanged
     TMonitorRules rules;
 };
 
@@ -162,6 +163,22 @@ TEST_F(MonitorRulesTest, WithoutTheWindowTheMonitorSwitchesItself) {
         slot = 1 - slot;
     }
     EXPECT_TRUE(bus.Messages.empty());
+}
+
+// The per-application profiles ask for slots by the menu's road, and hear
+// of every slot the monitor learns.
+TEST_F(MonitorRulesTest, SlotsAskedForAndTold) {
+    stored = {1, 0};
+    rules.Start();
+    rules.SelectSlot(0);
+    rules.SelectSlot(2); // no such slot: nothing
+    rules.AcceptMessage({kMsgProfileActivated, 1, 1});
+    rules.AcceptMessage({kMsgProfileActivated, 1, 4});
+    bus.Others.insert(TCompanionEndpoint::Configuration);
+    rules.SelectSlot(0); // the window's to switch
+    EXPECT_EQ(switches, std::vector<int>{0});
+    EXPECT_EQ(told, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(bus.Messages.size(), 1u);
 }
 
 TEST_F(MonitorRulesTest, TheMouseFollowsDeviceArrivalAndRemoval) {

@@ -5,6 +5,10 @@
 #include "localisation/Translate.h"
 #include "platform/devnotify/DeviceMonitor.h"
 #include "platform/locale/Locale.h"
+#include "platform/shell/Folders.h"
+#include "ui/MonitorTexts.h"
+
+#include <QCoreApplication>
 
 namespace qv::gui {
 
@@ -49,7 +53,11 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
                                  TNoCompanionLink nobody;
                                  return session->FStored->Switch(slot, *session->FHid, nobody);
                              },
-                             [session] { return MousePresent(*session->FHid); }});
+                             [session] { return MousePresent(*session->FHid); },
+                             [session](int slot) {
+                                 if (session->FAppProfiles)
+                                     session->FAppProfiles->ProfileIs(slot);
+                             }});
     s->FTray->Attach(*s->FRules);
     s->FRules->Start();
 
@@ -60,6 +68,23 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
     if (!s->FServing && bus.Running(TCompanionEndpoint::Monitor)) {
         AStart = MonitorStart::AnotherRuns; // started at the same moment, and won
         return nullptr;
+    }
+
+    // "Use Profile N for <program>": the program in front switches the
+    // profile by the same road as the menu's own profile entries.
+    if (const auto config = UserConfigFolder()) {
+        s->FAppProfiles = std::make_unique<AppProfileTray>(
+            OpenActiveWindowSource(), CurrentDesktopSession(), AppProfileRulesPath(*config),
+            [rules](int slot) { rules->SelectSlot(slot); },
+            OurOwnPrograms(QCoreApplication::applicationPid()));
+        MonitorTray* tray = s->FTray.get();
+        QObject::connect(s->FAppProfiles.get(), &AppProfileTray::Problem, tray,
+                         [tray](const QString& text) {
+                             tray->Notify({Translate(texts::kMonitorTitle), text.toStdString()});
+                         });
+        s->FAppProfiles->AttachTo(&s->FTray->Menu(), s->FTray->SectionAnchor());
+        if (rules->View().ActiveSlot >= 0)
+            s->FAppProfiles->ProfileIs(rules->View().ActiveSlot);
     }
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
@@ -73,6 +98,7 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
 
 MonitorSession::~MonitorSession() {
     FEvents.reset();
+    FAppProfiles.reset();
     // The endpoint goes before the rules its messages reach.
     FOptions.Bus.reset();
     FRules.reset();

@@ -1,10 +1,12 @@
 // Everything the tray monitor runs on: the registry and the stored profiles,
 // the mouse's transport and device notifications, the language manager, the
-// rules, the tray, and the monitor's endpoint on the companion bus. The
+// rules, the tray with its per-application entries (which follow the window
+// in front on X11), and the monitor's endpoint on the companion bus. The
 // program and the tests make it the same way.
 #pragma once
 
 #include "app/StoredProfiles.h"
+#include "gui/appprofiles/AppProfileTray.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/monitor/MonitorTray.h"
 #include "platform/companion/CompanionBus.h"
@@ -42,6 +44,8 @@ public:
     TMonitorRules& Rules() { return *FRules; }
     MonitorTray& Tray() { return *FTray; }
     HidPlatform& Platform() { return *FPlatform; }
+    // Null when the user has no configuration folder for the rules file.
+    AppProfileTray* AppProfiles() { return FAppProfiles.get(); }
     // The monitor's endpoint is ours (false: there is no session bus).
     bool Serving() const { return FServing; }
 
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<TStoredProfiles> FStored;
     std::unique_ptr<MonitorTray> FTray;
     std::unique_ptr<TMonitorRules> FRules;
+    std::unique_ptr<AppProfileTray> FAppProfiles;
     std::unique_ptr<DeviceEvents> FEvents;
     bool FServing = false;
 };

@@ -47,6 +47,8 @@ QIcon MonitorIcon(int AActiveSlot, bool AMousePresent) {
 }
 
 MonitorTray::MonitorTray() {
+    FMenu.setSeparatorsCollapsible(true);
+    FAnchor = FMenu.addSeparator();
     FIcon.setContextMenu(&FMenu);
     connect(&FMenu, &QMenu::aboutToShow, this, [this] {
         if (FRules)
@@ -74,22 +76,55 @@ void MonitorTray::Refresh() {
     const TMonitorView& view = FRules->View();
     FIcon.setIcon(MonitorIcon(view.ActiveSlot, view.MousePresent));
     FIcon.setToolTip(Q(view.ToolTip));
-    FMenu.clear();
-    for (const TMonitorMenuEntry& entry : view.Menu) {
-        if (entry.Separator) {
-            FMenu.addSeparator();
+    std::vector<int> shape;
+    for (const TMonitorMenuEntry& entry : view.Menu)
+        shape.push_back(entry.Separator ? 0 : entry.Id);
+    // The same entries: changed in place, so that the actions others hold
+    // on to (the anchor's neighbours) and an open menu stay as they are.
+    if (shape != FShape) {
+        RebuildActions(view.Menu);
+        FShape = std::move(shape);
+    }
+    for (std::size_t i = 0; i < FOwn.size(); ++i) {
+        const TMonitorMenuEntry& entry = view.Menu[i];
+        if (entry.Separator)
             continue;
-        }
-        QAction* action = FMenu.addAction(Q(entry.Text));
+        QAction* action = FOwn[i];
+        action->setText(Q(entry.Text));
         action->setCheckable(entry.Checkable);
         action->setChecked(entry.Checked);
         action->setEnabled(entry.Enabled);
-        action->setData(entry.Id);
-        // The choice runs once the menu has let go of the action, since it
-        // rebuilds the menu.
-        const int id = entry.Id;
-        connect(action, &QAction::triggered, this,
-                [this, id] { QTimer::singleShot(0, this, [this, id] { FRules->Choose(id); }); });
+    }
+}
+
+void MonitorTray::RebuildActions(const std::vector<TMonitorMenuEntry>& AMenu) {
+    for (QAction* action : FOwn) {
+        FMenu.removeAction(action);
+        action->deleteLater();
+    }
+    FOwn.clear();
+    // What is left is the anchor and the entries others put before it: the
+    // entries up to "Open configuration" go in front of them, the rest after.
+    QAction* front = FMenu.actions().value(0, FAnchor);
+    bool afterAnchor = false;
+    for (const TMonitorMenuEntry& entry : AMenu) {
+        if (!entry.Separator && entry.Id == kMonitorMenuOpenConfiguration)
+            afterAnchor = true;
+        auto* action = new QAction(&FMenu);
+        action->setSeparator(entry.Separator);
+        if (!entry.Separator) {
+            // The choice runs once the menu has let go of the action, since
+            // it may change the menu.
+            const int id = entry.Id;
+            connect(action, &QAction::triggered, this, [this, id] {
+                QTimer::singleShot(0, this, [this, id] { FRules->Choose(id); });
+            });
+        }
+        if (afterAnchor)
+            FMenu.addAction(action);
+        else
+            FMenu.insertAction(front, action);
+        FOwn.push_back(action);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <vector>
+
 namespace qv::gui {
 
 // The tray picture: the program's mouse with the active profile's number;
@@ -28,6 +30,10 @@ public:
 
     QSystemTrayIcon& Icon() { return FIcon; }
     QMenu& Menu() { return FMenu; }
+    // Entries that other parts put straight into the menu go before this
+    // separator, which stays in place for the tray's life (just above "Open
+    // configuration"). Qt folds it into a neighbouring separator.
+    QAction* SectionAnchor() { return FAnchor; }
 
     // TMonitorHost
     void Refresh() override;
@@ -35,9 +41,16 @@ public:
     void Quit() override;
 
 private:
+    void RebuildActions(const std::vector<TMonitorMenuEntry>& AMenu);
+
     TMonitorRules* FRules = nullptr;
     QMenu FMenu;
     QSystemTrayIcon FIcon;
+    QAction* FAnchor = nullptr;
+    // The tray's own actions, one for each entry of the view's menu, and the
+    // identifiers they were made for (0 for a separator).
+    std::vector<QAction*> FOwn;
+    std::vector<int> FShape;
 };
 
 } // namespace qv::gui
