@@ -1,9 +1,10 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
 // every language, the function menu, the key capture windows, the message
-// dialog, the window during an Apply, and the tray monitor's menu in every
-// language and its icons.
+// dialog, the macro manager and the "Create macro" window, the window during
+// an Apply, and the tray monitor's menu in every language and its icons.
 #include "AssignmentShots.h"
+#include "MacroScreens.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/monitor/MonitorSession.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
         dialog.show();
         ok &= Save(dialog, QStringLiteral("%1/%2-dialog.png").arg(folder, language));
         dialog.close();
+        ok &= qv::screenshots::SaveMacroScreens(
+            window, QStringLiteral("%1/%2").arg(folder, language), Save);
     }
     rules.PopBoxLanguageChange(0);
 

@@ -3,6 +3,7 @@
 #include "gui/bridge/QtWindowTimer.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
+#include "gui/macros/MacroManagerWindow.h"
 #include "gui/main/DpiPage.h"
 #include "gui/main/InfoPage.h"
 #include "gui/main/LightPage.h"
@@ -324,9 +325,9 @@ int MainWindow::ShowComboKeyWindow(TCOMBOKEYINFO&) {
     return kDialogCancel;
 }
 
-TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST&, int AIndex,
-                                                  const std::filesystem::path&) {
-    return {kDialogCancel, AIndex, false};
+TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST& AList, int AIndex,
+                                                  const std::filesystem::path& AFolder) {
+    return gui::ShowMacroManager(this, FParts.Hooks, AList, AIndex, AFolder);
 }
 
 // --- Window events ---

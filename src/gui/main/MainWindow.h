@@ -24,6 +24,7 @@ class QStackedWidget;
 namespace qv::gui {
 
 class DpiPage;
+class HookFactory;
 class LightPage;
 class MainPage;
 
@@ -32,6 +33,8 @@ struct MainWindowParts {
     TMainWindowDependencies Rules;
     // Called whenever the language in force may have changed.
     std::function<void(const std::string& AShortID)> OnLanguage;
+    // Makes the keyboard recorders of the windows that record.
+    HookFactory& Hooks;
 };
 
 class MainWindow final : public QWidget, public TMainWindowHost {

@@ -59,6 +59,8 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
     else
         s->FCompanion = std::make_unique<TNoCompanionLink>();
 
+    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
+
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
     s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
@@ -69,7 +71,7 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                  HandSystemMouseSettingsToWorker(desktop, settings);
          },
          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }},
-        [session](const std::string& id) { session->FollowLanguage(id); }});
+        [session](const std::string& id) { session->FollowLanguage(id); }, *s->FHooks});
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);

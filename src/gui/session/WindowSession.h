@@ -7,6 +7,7 @@
 #include "app/ApplyService.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/bridge/DeviceWorker.h"
+#include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
 #include "platform/companion/CompanionBus.h"
@@ -32,6 +33,8 @@ struct WindowSessionOptions {
     // The link to the monitor program; null: no monitor (tests). The window
     // also serves its own endpoint on it.
     std::unique_ptr<CompanionBus> Bus;
+    // Null: the system's keyboard recorders (libuiHook.so from ProgramFolder).
+    std::unique_ptr<HookFactory> Hooks;
 };
 
 class WindowSession {
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<TCompanionLink> FCompanion;
     QTranslator FQtTranslator;
     std::unique_ptr<WindowEffects> FEffects;
+    std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<MainWindow> FWindow;
     std::unique_ptr<DeviceEvents> FEvents;
     // Destroyed first: work in flight finishes and its completions are
