@@ -105,7 +105,8 @@ std::vector<TAppProfileMenuEntry> AppProfileMenuEntries(const TAppProfileMenuSta
         return {Notice(Translate(texts::kAppProfilesNoX11))};
     std::vector<TAppProfileMenuEntry> entries{UseSlotEntry(AState, 0), UseSlotEntry(AState, 1)};
     if (AState.RulesFault)
-        entries.push_back(Notice(RulesFileNotUsedText(AState.RulesPath, *AState.RulesFault)));
+        entries.push_back(Notice(FillPlaceholders(Translate(texts::kRulesNotUsed),
+                                                  {RulesFaultText(*AState.RulesFault)})));
     return entries;
 }
 

@@ -59,6 +59,8 @@ inline constexpr std::string_view kAppProfilesWayland =
 inline constexpr std::string_view kAppProfilesNoX11 =
     "Per-application profiles need an X11 session";
 inline constexpr std::string_view kRulesFileNotUsed = "The rules file %1 is not used: %2";
+// The menu's shorter line: the notice names the file.
+inline constexpr std::string_view kRulesNotUsed = "The rules file is not used: %1";
 inline constexpr std::string_view kRuleNotSaved = "The rule was not saved: %1";
 inline constexpr std::string_view kRulesUnreadable = "The file cannot be read: %1";
 inline constexpr std::string_view kRulesTooLarge = "The file is larger than %1 bytes.";
@@ -68,7 +70,7 @@ inline constexpr std::string_view kRulesLayout = "The file is not an object with
 inline constexpr std::string_view kRulesNewerVersion =
     "The file is of version %1, newer than this program reads.";
 inline constexpr std::string_view kRulesBadRule =
-    "Rule %1 needs a program name of at most %2 bytes and a profile of 1 or 2.";
+    "Rule %1 needs a program of at most %2 bytes and a profile of 1 or 2.";
 inline constexpr std::string_view kRulesDuplicateProgram =
     "Rule %1 names the same program as an earlier rule.";
 inline constexpr std::string_view kRulesTooMany = "The file has more than %1 rules.";

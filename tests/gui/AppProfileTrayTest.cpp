@@ -136,8 +136,8 @@ TEST_F(AppProfileTrayTest, ReportsABrokenFileOnceAndLeavesItAlone) {
     ASSERT_EQ(problems->count(), 1);
     EXPECT_EQ(problems->at(0).at(0).toString().toStdString(),
               "The rules file " + rulesFile.string() +
-                  " is not used: Rule 1 needs a program name of at most 255 bytes and a profile "
-                  "of 1 or 2.");
+                  " is not used: Rule 1 needs a program of at most 255 bytes and a profile of 1 "
+                  "or 2.");
 
     pipe->Bring({5, "gimp", "Gimp", 300});
     QTRY_COMPARE(Texts()[0], QString("Use Profile 1 for Gimp"));
@@ -146,7 +146,8 @@ TEST_F(AppProfileTrayTest, ReportsABrokenFileOnceAndLeavesItAlone) {
     ASSERT_EQ(tray->Actions().size(), 3u);
     EXPECT_FALSE(tray->Actions()[0]->isEnabled());
     EXPECT_FALSE(tray->Actions()[2]->isEnabled());
-    EXPECT_TRUE(Texts()[2].startsWith("The rules file "));
+    EXPECT_EQ(Texts()[2], "The rules file is not used: Rule 1 needs a program of at most 255 "
+                          "bytes and a profile of 1 or 2.");
     EXPECT_TRUE(switches.empty());
 
     // Mended by hand (a size of its own: the file's time may not have moved

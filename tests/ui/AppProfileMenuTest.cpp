@@ -64,9 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Following("firefox", {}, TRulesError{TRulesFault::BadRule, 3}),
                  {Entry(Action::UseSlot0, "Use Profile 1 for firefox", false, false),
                   Entry(Action::UseSlot1, "Use Profile 2 for firefox", false, false),
-                  Notice("The rules file /home/u/.config/quorvane/app-profiles.json is not used: "
-                         "Rule 3 needs a program name of at most 255 bytes and a profile of 1 "
-                         "or 2.")}}),
+                  Notice("The rules file is not used: Rule 3 needs a program of at most 255 "
+                         "bytes and a profile of 1 or 2.")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppProfileMenu, ActionsNameTheirSlots) {
@@ -98,6 +97,8 @@ TEST(AppProfileMenu, SaysWhatIsWrongWithTheFile) {
         {{TRulesFault::NewerVersion, 2},
          "The file is of version 2, newer than this program reads."},
         {{TRulesFault::DuplicateProgram, 4}, "Rule 4 names the same program as an earlier rule."},
+        {{TRulesFault::BadRule, 2},
+         "Rule 2 needs a program of at most 255 bytes and a profile of 1 or 2."},
         {{TRulesFault::TooManyRules, 1000}, "The file has more than 1000 rules."},
         {{TRulesFault::BadProgramName}, "The program's name cannot be used in a rule."},
         {{TRulesFault::NotWritten, 0, "No space left on device"},
@@ -107,6 +108,10 @@ TEST(AppProfileMenu, SaysWhatIsWrongWithTheFile) {
         EXPECT_EQ(RulesFaultText(c.error), c.text);
     EXPECT_EQ(RuleNotSavedText({TRulesFault::NotJson, 5}),
               "The rule was not saved: The file is not valid JSON (byte 5).");
+    // The notice names the file; the menu's line is kept short.
+    EXPECT_EQ(RulesFileNotUsedText("/home/u/rules.json", {TRulesFault::Layout}),
+              "The rules file /home/u/rules.json is not used: The file is not an object with a "
+              "list of rules.");
 }
 
 // Every text of the entries has a translation in each shipped language.
@@ -125,6 +130,7 @@ TEST(AppProfileMenu, EveryTextIsTranslated) {
             english.push_back(entry.Text);
     for (int fault = 0; fault <= static_cast<int>(TRulesFault::NotWritten); ++fault)
         english.push_back(RuleNotSavedText({static_cast<TRulesFault>(fault), 1, "x"}));
+    english.push_back(RulesFileNotUsedText("f", {TRulesFault::Layout}));
 
     for (const char* id : {"0804", "0404", "0419"}) {
         language.SetLang(id);
@@ -138,6 +144,7 @@ TEST(AppProfileMenu, EveryTextIsTranslated) {
             EXPECT_NE(text, english[i++]) << id;
             EXPECT_EQ(text.find('%'), std::string::npos) << id << ": " << text;
         }
+        EXPECT_NE(RulesFileNotUsedText("f", {TRulesFault::Layout}), english[i++]) << id;
     }
     language.SetLang(kEnglishShortID);
     EXPECT_EQ(AppProfileMenuEntries(Following("gimp"))[0].Text, "Use Profile 1 for gimp");
