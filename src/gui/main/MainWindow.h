@@ -4,6 +4,7 @@
 // It shows the state of its rules and forwards the user's clicks to them.
 #pragma once
 
+#include "gui/bridge/KeyboardHook.h"
 #include "ui/MainWindowRules.h"
 
 #include <QCursor>
@@ -32,6 +33,8 @@ struct MainWindowParts {
     TMainWindowDependencies Rules;
     // Called whenever the language in force may have changed.
     std::function<void(const std::string& AShortID)> OnLanguage;
+    // The keyboard recorders of the capture windows and the macro manager.
+    HookFactory& Hooks;
 };
 
 class MainWindow final : public QWidget, public TMainWindowHost {

@@ -50,6 +50,7 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
         std::make_unique<TuiHIDData>(*s->FPlatform, ConfiguredHidDeviceList(configIni.string()));
     if (s->FOptions.TouchDesktop)
         s->FDesktop = std::shared_ptr<SystemMouseSettings>(CreateDesktopMouseSettings());
+    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
     s->FWorker = std::make_unique<DeviceWorker>(*s->FHid);
     s->FEffects = std::make_unique<WindowEffects>(*s->FWorker, s->FDesktop);
 
@@ -63,7 +64,7 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                  HandSystemMouseSettingsToWorker(desktop, settings);
          },
          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }},
-        [session](const std::string& id) { session->FollowLanguage(id); }});
+        [session](const std::string& id) { session->FollowLanguage(id); }, *s->FHooks});
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);

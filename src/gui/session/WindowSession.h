@@ -7,6 +7,7 @@
 #include "app/ApplyService.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/bridge/DeviceWorker.h"
+#include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
 
@@ -28,6 +29,8 @@ struct WindowSessionOptions {
     bool TouchDesktop = true;
     // False works without device notifications (tests).
     bool WatchDevices = true;
+    // The recording windows' keyboard recorders; null: the system's.
+    std::unique_ptr<HookFactory> Hooks;
 };
 
 class WindowSession {
@@ -40,6 +43,7 @@ public:
     MainWindow& Window() { return *FWindow; }
     DeviceWorker& Worker() { return *FWorker; }
     TDM& DM() { return *FDM; }
+    HookFactory& Hooks() { return *FHooks; }
     TuiLanguage& Language() { return *FLanguage; }
     HidPlatform& Platform() { return *FPlatform; }
 
@@ -49,6 +53,7 @@ private:
 
     WindowSessionOptions FOptions;
     std::unique_ptr<Registry> FRegistry;
+    std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<TuiLanguage> FLanguage;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<HidPlatform> FPlatform;
