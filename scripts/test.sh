@@ -10,7 +10,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
 # Every program must at least start and explain itself.
+# Shared libraries beside them (libuiHook.so) are loaded by the programs, not run.
 for program in build-test/bin/*; do
+  case "$program" in *.so | *.so.*) continue ;; esac
   [ -f "$program" ] && [ -x "$program" ] && "$program" --help >/dev/null
 done
 echo "smoke: every program answered --help"
