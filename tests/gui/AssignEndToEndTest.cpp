@@ -31,21 +31,29 @@ protected:
         AOptions.Hooks = std::move(hooks);
     }
     FunctionMenuView* Menu() { return Window().findChild<FunctionMenuView*>("uiMenuEx1"); }
-    // Opens the button's menu and chooses the entry at APosition of ALevel.
-    void Choose(const char* AButton, int ALevel, int APosition) {
+    // Opens the button's menu and chooses the entry at APosition of ALevel;
+    // AWhileOpen then runs in the window the entry opens, which is closed
+    // with its button AClose.
+    void Choose(const char* AButton, int ALevel, int APosition,
+                std::function<void(QDialog&)> AWhileOpen, const char* AClose) {
         Click(AButton);
         const QPoint at = Menu()->ItemRect(ALevel, APosition).center();
         QTest::mouseMove(Menu(), at);
-        QTest::mouseClick(Menu(), Qt::LeftButton, {}, at);
-    }
-    // Runs AWhileOpen in the next modal window, then clicks its button AClose.
-    void InNextWindow(std::function<void(QDialog&)> AWhileOpen, const char* AClose) {
-        QTimer::singleShot(0, [AWhileOpen, AClose] {
+        // Waits for the window, so that a missing one fails instead of hanging.
+        auto* poll = new QTimer(Menu());
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, AWhileOpen, AClose] {
             auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(window, nullptr);
+            if (!window)
+                return;
+            poll->stop();
             AWhileOpen(*window);
             QTest::mouseClick(window->findChild<QPushButton*>(AClose), Qt::LeftButton);
         });
+        poll->start();
+        QTest::mouseClick(Menu(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(poll->isActive()) << "no window opened";
+        delete poll;
     }
     TDeviceState ReadMouse() {
         TuiHIDData hid(session_->Platform(), {});
@@ -65,7 +73,7 @@ protected:
 };
 
 TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
-    InNextWindow(
+    Choose("BtnSet4", 0, kComboKeyPosition,
         [this](QDialog& window) {
             EXPECT_EQ(window.objectName(), "TFrmCombo");
             keys->Press(kVirtualKeyLeftControl, false, 500);
@@ -76,7 +84,6 @@ TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
             keys->Release(kVirtualKeyLeftControl, false, 550);
         },
         "BtnOK");
-    Choose("BtnSet4", 0, kComboKeyPosition);
     const std::string text = "Ctrl+Shift+" + KeyDescriptionOf(kVirtualKeyS, 0);
     EXPECT_EQ(Find<QPushButton>("BtnSet4")->text().toStdString(),
               text.size() > 12 ? text.substr(0, 9) + "..." : text);
