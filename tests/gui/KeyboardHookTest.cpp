@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,11 +30,13 @@ constexpr quint32 kXKeyA = 38;
 constexpr quint32 kXKeyB = 56;
 constexpr quint32 kXLeftCtrl = 37;
 
+// As the platform hands a key to a window: to its platform window, which
+// passes it on to the focused control.
 void SendKey(QWidget& AWidget, QEvent::Type AType, int AQtKey, quint32 AScan,
              const QString& AText = {}, bool AAutoRepeat = false, ulong ATime = 0) {
     QKeyEvent ev(AType, AQtKey, Qt::NoModifier, AScan, 0, 0, AText, AAutoRepeat);
     ev.setTimestamp(ATime);
-    QApplication::sendEvent(&AWidget, &ev);
+    QApplication::sendEvent(AWidget.window()->windowHandle(), &ev);
 }
 
 class WindowCaptureTest : public ::testing::Test {
@@ -44,6 +47,9 @@ protected:
         Edit = new QLineEdit;
         layout->addWidget(Edit);
         Window.show();
+        Window.activateWindow();
+        Edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
         Factory = gui::MakeSystemHookFactory(Folder.path());
         Hook = Factory->Make(Window);
     }
@@ -76,6 +82,8 @@ TEST_F(WindowCaptureTest, CapturesTheWindowsKeysAndWithholdsTheBlockedOnes) {
     // Keys of another window are not the recorder's.
     QLineEdit other;
     other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     SendKey(other, QEvent::KeyPress, Qt::Key_A, kXKeyA, "a");
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(other.text(), "a");

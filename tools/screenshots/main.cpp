@@ -1,8 +1,10 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
 // every language, the function menu, the key capture windows, the message
-// dialog, and the window during an Apply.
+// dialog, the macro manager and the "Create macro" window, and the window
+// during an Apply.
 #include "AssignmentShots.h"
+#include "MacroScreens.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/session/WindowSession.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
         dialog.show();
         ok &= Save(dialog, QStringLiteral("%1/%2-dialog.png").arg(folder, language));
         dialog.close();
+        ok &= qv::screenshots::SaveMacroScreens(
+            window, QStringLiteral("%1/%2").arg(folder, language), Save);
     }
     rules.PopBoxLanguageChange(0);
 

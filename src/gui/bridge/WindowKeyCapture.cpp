@@ -1,7 +1,7 @@
 #include "gui/bridge/WindowKeyCapture.h"
 
-#include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "platform/hook/EvdevKeyTable.h"
 
@@ -17,15 +17,22 @@ void WindowKeyCapture::EnableKeyboardHook(HookCallback ACallback, void* AContext
     FCallback = ACallback;
     FContext = AContext;
     FDown.fill(false);
-    // On the application, so that the key reaches us before the focused
-    // control of the window takes it.
-    qApp->installEventFilter(this);
+    // On the window's own platform window: each key event reaches it once,
+    // before it is handed to the focused control (a filter on the controls
+    // would see a key again as it goes up to their parents).
+    if (!FWindow)
+        return;
+    QWidget* top = FWindow->window();
+    top->winId();
+    FWatched = top->windowHandle();
+    if (FWatched)
+        FWatched->installEventFilter(this);
 }
 
 void WindowKeyCapture::DisableKeyboardHook() {
-    if (!FCallback)
-        return;
-    qApp->removeEventFilter(this);
+    if (FWatched)
+        FWatched->removeEventFilter(this);
+    FWatched = nullptr;
     FCallback = nullptr;
     FContext = nullptr;
 }
@@ -35,10 +42,8 @@ bool WindowKeyCapture::KeyDown(int AVirtualKey) const {
 }
 
 bool WindowKeyCapture::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::KeyRelease)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(AWatched);
-    if (!FWindow || !widget || (widget != FWindow && !FWindow->isAncestorOf(widget)))
+    if (AWatched != FWatched ||
+        (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::KeyRelease))
         return false;
     return Deliver(static_cast<const QKeyEvent&>(*AEvent));
 }

@@ -12,6 +12,7 @@
 #include "platform/hook/HookLibrary.h"
 
 class QKeyEvent;
+class QWindow;
 
 namespace qv::gui {
 
@@ -37,6 +38,7 @@ private:
     bool Deliver(const QKeyEvent& AEvent);
 
     QPointer<QWidget> FWindow;
+    QPointer<QWindow> FWatched;
     HookCallback FCallback = nullptr;
     void* FContext = nullptr;
     std::array<bool, 256> FDown{};

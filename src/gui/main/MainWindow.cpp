@@ -4,6 +4,7 @@
 #include "gui/bridge/Text.h"
 #include "gui/capture/KeyCaptureWindow.h"
 #include "gui/dialog/MessageDialog.h"
+#include "gui/macros/MacroManagerWindow.h"
 #include "gui/main/DpiPage.h"
 #include "gui/main/InfoPage.h"
 #include "gui/main/LightPage.h"
@@ -323,9 +324,9 @@ int MainWindow::ShowComboKeyWindow(TCOMBOKEYINFO& ACombo) {
     return gui::ShowComboKeyWindow(ACombo, FParts.Hooks, this);
 }
 
-TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST&, int AIndex,
-                                                  const std::filesystem::path&) {
-    return {kDialogCancel, AIndex, false};
+TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST& AList, int AIndex,
+                                                  const std::filesystem::path& AFolder) {
+    return gui::ShowMacroManager(this, FParts.Hooks, AList, AIndex, AFolder);
 }
 
 // --- Window events ---

@@ -4,7 +4,6 @@
 // It shows the state of its rules and forwards the user's clicks to them.
 #pragma once
 
-#include "gui/bridge/KeyboardHook.h"
 #include "ui/MainWindowRules.h"
 
 #include <QCursor>
@@ -25,6 +24,7 @@ class QStackedWidget;
 namespace qv::gui {
 
 class DpiPage;
+class HookFactory;
 class LightPage;
 class MainPage;
 
@@ -33,7 +33,7 @@ struct MainWindowParts {
     TMainWindowDependencies Rules;
     // Called whenever the language in force may have changed.
     std::function<void(const std::string& AShortID)> OnLanguage;
-    // The keyboard recorders of the capture windows and the macro manager.
+    // Makes the keyboard recorders of the windows that record.
     HookFactory& Hooks;
 };
 

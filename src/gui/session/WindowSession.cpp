@@ -50,9 +50,10 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
         std::make_unique<TuiHIDData>(*s->FPlatform, ConfiguredHidDeviceList(configIni.string()));
     if (s->FOptions.TouchDesktop)
         s->FDesktop = std::shared_ptr<SystemMouseSettings>(CreateDesktopMouseSettings());
-    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
     s->FWorker = std::make_unique<DeviceWorker>(*s->FHid);
     s->FEffects = std::make_unique<WindowEffects>(*s->FWorker, s->FDesktop);
+
+    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
 
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;

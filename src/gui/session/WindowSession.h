@@ -29,7 +29,7 @@ struct WindowSessionOptions {
     bool TouchDesktop = true;
     // False works without device notifications (tests).
     bool WatchDevices = true;
-    // The recording windows' keyboard recorders; null: the system's.
+    // Null: the system's keyboard recorders (libuiHook.so from ProgramFolder).
     std::unique_ptr<HookFactory> Hooks;
 };
 
@@ -53,7 +53,6 @@ private:
 
     WindowSessionOptions FOptions;
     std::unique_ptr<Registry> FRegistry;
-    std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<TuiLanguage> FLanguage;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<HidPlatform> FPlatform;
@@ -62,6 +61,7 @@ private:
     TNoCompanionLink FCompanion;
     QTranslator FQtTranslator;
     std::unique_ptr<WindowEffects> FEffects;
+    std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<MainWindow> FWindow;
     std::unique_ptr<DeviceEvents> FEvents;
     // Destroyed first: work in flight finishes and its completions are

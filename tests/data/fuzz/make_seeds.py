@@ -116,7 +116,8 @@ for folder in ('localisation', os.path.join('localisation', 'broken')):
 
 # config.ini.
 for name in sorted(os.listdir(os.path.join(DATA, 'app'))):
-    copy('fuzz_config_ini', os.path.join(DATA, 'app', name))
+    if os.path.isfile(os.path.join(DATA, 'app', name)):
+        copy('fuzz_config_ini', os.path.join(DATA, 'app', name))
 copy('fuzz_config_ini', os.path.join(ROOT, 'data', 'config.ini'), 'shipped.ini')
 write('fuzz_config_ini', 'device-list',
       b'[IncludeHIDDeviceList]\nid1=HID\\VID_3F0E&PID_0A51\nid2=\nid3=x\n[OtherConfig]\nNoLogo=99999999999\n')
@@ -148,3 +149,13 @@ write('fuzz_hidraw_sysfs', 'bluetooth-no-parents',
 write('fuzz_hidraw_sysfs', 'no-uevent', part(None) + part(mouse) + part(None) + part(None) + part(None))
 write('fuzz_hidraw_sysfs', 'bad-numbers',
       part(b'HID_ID=0003:FFFFFFFFFF:zz\n') + part(b'') + part(b'1FF\n') + part(b'-1\n') + part(b'10000\n'))
+
+# Per-application rules: the test files, a file that reaches the rule limit
+# and one with a rule to change.
+for name in sorted(os.listdir(os.path.join(DATA, 'app', 'app-profiles'))):
+    copy('fuzz_app_profile_rules', os.path.join(DATA, 'app', 'app-profiles', name))
+write('fuzz_app_profile_rules', 'at-rule-limit',
+      b'{"rules": [' + b','.join(b'{"program": "p%d", "profile": 1}' % i for i in range(1000)) + b']}')
+write('fuzz_app_profile_rules', 'rule-to-change',
+      b'{"version": 1, "rules": [{"program": "FUZZED-program", "profile": 1, "x": [null, true, 1.5e3, "\\u00e9"]}]}')
+write('fuzz_app_profile_rules', 'empty', b'')

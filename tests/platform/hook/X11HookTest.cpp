@@ -6,6 +6,8 @@
 
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,59 @@ TEST_F(X11Hook, ARecorderDestroyedWhileRecordingLeavesNoGrab) {
     EXPECT_TRUE(KeyboardFree());
     Type({"key", "a"});
     EXPECT_EQ(Keys.Presses, (std::vector<unsigned>{Keys.Keycode("a")}));
+}
+
+// A handler that fails lets the key go on and leaves nothing frozen.
+TEST_F(X11Hook, AFailingHandlerLetsTheKeyGoOn) {
+    Hook->OnRecordKeyboardSingleKey = [&](int AKey, std::uint32_t, int, int, const std::string&,
+                                          bool& ABlocked) {
+        ABlocked = true;
+        if (AKey == 0x41)
+            throw std::runtime_error("handler failed");
+    };
+    Hook->RecordKeyboardSingleKey();
+    Type({"key", "a", "b"});
+    EXPECT_EQ(Keys.Presses, (std::vector<unsigned>{Keys.Keycode("a")}));
+    Hook->StopRecordKeyboardSingleKey();
+    EXPECT_TRUE(KeyboardFree());
+}
+
+// The program is killed while a press waits for it, frozen: the server drops
+// its grabs with its connection, and the keyboard works again.
+TEST_F(X11Hook, AKilledProgramLeavesNoKeyFrozen) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A program of its own that enables the hook and never dispatches.
+        DlopenHookModuleLoader loader(QUORVANE_BIN_DIR);
+        if (!loader.Open(kHookLibraryFileName))
+            _exit(1);
+        const auto enable = reinterpret_cast<EnableHookProc>(loader.Find(kEnableKeyboardHookName));
+        const HookCallback withhold = [](void*, int, std::uint32_t, const TKBDLLHOOKSTRUCT*,
+                                         std::uint8_t* ABlocked) { *ABlocked = 1; };
+        const char state = enable(withhold, nullptr, 0) == 0 ? 'y' : 'n';
+        if (write(ready[1], &state, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(state, 'y');
+
+    Hook.reset(); // only the other program's hook is in place
+    Type({"key", "a"});
+    EXPECT_TRUE(Keys.Presses.empty()) << "the press waits for the other program";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    Type({"key", "b"});
+    EXPECT_TRUE(KeyboardFree());
+    ASSERT_FALSE(Keys.Presses.empty());
+    EXPECT_EQ(Keys.Presses.back(), Keys.Keycode("b")) << "keys reach their window again";
 }
 
 } // namespace

@@ -21,4 +21,5 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || { echo "Xvfb gave no display number"; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")" "$program"
+mkdir -m 700 "$work/runtime"
+DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" "$program"

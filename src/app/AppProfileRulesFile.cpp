@@ -1,0 +1,94 @@
+#include "app/AppProfileRulesFile.h"
+
+#include "platform/files/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TCloseFile {
+    void operator()(std::FILE* AFile) const { std::fclose(AFile); }
+};
+
+std::string SystemReason(int AError) {
+    return std::strerror(AError);
+}
+
+} // namespace
+
+fs::path AppProfileRulesPath(const fs::path& AUserConfigFolder) {
+    return AUserConfigFolder / "quorvane" / kAppProfileRulesFileName;
+}
+
+TRulesRead ReadAppProfileRules(const fs::path& APath) {
+    std::error_code error;
+    if (fs::status(APath, error).type() == fs::file_type::not_found)
+        return {};
+    errno = 0;
+    const std::unique_ptr<std::FILE, TCloseFile> file(std::fopen(APath.c_str(), "rb"));
+    if (!file)
+        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
+    // One byte past the limit tells a file that is too large.
+    std::string text(kAppProfileRulesFileLimit + 1, '\0');
+    const std::size_t count = std::fread(text.data(), 1, text.size(), file.get());
+    if (std::ferror(file.get()))
+        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
+    text.resize(count);
+    return TAppProfileRules::Parse(text);
+}
+
+TAppProfileRulesFile::TAppProfileRulesFile(fs::path APath) : FPath(std::move(APath)) {}
+
+TAppProfileRulesFile::TStamp TAppProfileRulesFile::StampOf(const fs::path& APath) {
+    TStamp stamp;
+    std::error_code error;
+    const fs::file_status status = fs::status(APath, error);
+    if (error || !fs::exists(status))
+        return stamp;
+    stamp.Exists = true;
+    stamp.Size = fs::is_regular_file(status) ? fs::file_size(APath, error) : 0;
+    stamp.Time = fs::last_write_time(APath, error);
+    return stamp;
+}
+
+const TRulesRead& TAppProfileRulesFile::Current() {
+    const TStamp stamp = StampOf(FPath);
+    if (!FStamp || *FStamp != stamp) {
+        FRead = ReadAppProfileRules(FPath);
+        FStamp = stamp;
+    }
+    return FRead;
+}
+
+std::optional<TRulesError> TAppProfileRulesFile::SetRule(std::string_view AProgram, int ASlot) {
+    // Afresh, so that an edit made by hand since the last read is kept.
+    const TStamp before = StampOf(FPath);
+    TRulesRead read = ReadAppProfileRules(FPath);
+    FRead = read;
+    FStamp = before;
+    if (read.Error)
+        return read.Error;
+    if (auto refused = read.Rules.Set(AProgram, ASlot))
+        return refused;
+
+    const std::string text = read.Rules.Serialise();
+    std::error_code error;
+    fs::create_directories(FPath.parent_path(), error);
+    if (!error)
+        error = WriteFileAtomically(
+            FPath, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (error)
+        return TRulesError{TRulesFault::NotWritten, 0, error.message()};
+    FRead = std::move(read);
+    FStamp = StampOf(FPath);
+    return std::nullopt;
+}
+
+} // namespace qv
