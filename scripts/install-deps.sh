@@ -10,6 +10,7 @@ packages=(
   libinih-dev libicu-dev libcli11-dev nlohmann-json3-dev libudev-dev
   libglib2.0-dev libglib2.0-bin libx11-dev libxi-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core
+  dbus
   libxcb1-dev xvfb xdotool
   "$@"
 )

@@ -23,12 +23,6 @@ void Tell(const TApplyHooks& hooks, TApplyStep step) {
         hooks.OnStep(step);
 }
 
-bool MousePresent(TuiHIDData& hid) {
-    auto request = std::make_unique<THIDDataParam>();
-    request->UsageAndPage = kMouseUsageAndPage;
-    return hid.IsDeviceExist(*request);
-}
-
 std::array<std::uint8_t, kTimestampBytes> TimestampBytes(double days) {
     static_assert(sizeof days == kTimestampBytes);
     std::array<std::uint8_t, kTimestampBytes> bytes{};
@@ -42,6 +36,12 @@ void AddNotices(std::vector<TApplyNotice>& into, int slot, const TEncodingNotice
 }
 
 } // namespace
+
+bool MousePresent(TuiHIDData& AHid) {
+    auto request = std::make_unique<THIDDataParam>();
+    request->UsageAndPage = kMouseUsageAndPage;
+    return AHid.IsDeviceExist(*request);
+}
 
 TSystemMouseSettings SystemMouseSettingsOf(const TMouseProfileInfo& AProfile) {
     const TMOUSECONFIGINFO& config = AProfile.ConfigInfo;

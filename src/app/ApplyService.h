@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -31,12 +32,16 @@ public:
     virtual ~TCompanionLink() = default;
     // Delivered synchronously; a missing monitor takes nothing, unnoticed.
     virtual void Send(const TCompanionMessage& AMessage) = 0;
+    // The window is shown: the monitor is raised when it runs, else started
+    // from the program's folder; nothing is reported either way.
+    virtual void ShowMonitor(const std::filesystem::path& AProgramFolder) = 0;
 };
 
 // No monitor program: every message goes nowhere.
 class TNoCompanionLink final : public TCompanionLink {
 public:
     void Send(const TCompanionMessage&) override {}
+    void ShowMonitor(const std::filesystem::path&) override {}
 };
 
 // The window-wide state that Apply and the switch read and update.
@@ -48,6 +53,9 @@ struct TApplyWindowState {
     // Handed to the desktop by Apply.
     TSystemMouseSettings SystemMouseSettings;
 };
+
+// Whether the mouse's vendor collection is among the HID interfaces now.
+bool MousePresent(TuiHIDData& AHid);
 
 // The settings a profile gives the desktop (the window's copy is refreshed
 // from the current profile at start and on every switch).

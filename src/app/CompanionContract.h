@@ -1,9 +1,13 @@
 // What the configuration program and the companion monitor program agree
-// on: window names, program names and the messages they exchange. The
-// monitor only needs a top-level window of class kMonitorWindowClass that
-// accepts the messages sent to it and returns promptly.
+// on: window names, program names, the messages they exchange and how long
+// a sender waits for an answer. The monitor only needs an endpoint (on
+// Windows a top-level window of class kMonitorWindowClass) that accepts the
+// messages sent to it and returns promptly.
 #pragma once
 
+#include "platform/companion/CompanionBus.h"
+
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -16,37 +20,32 @@ inline constexpr std::string_view kSingleInstanceName = "TQXCfgMain";
 inline constexpr std::string_view kMonitorWindowClass = "TQXMonMain";
 inline constexpr std::string_view kMonitorWindowCaption = "QX_MONITOR_EX";
 inline constexpr std::string_view kMonitorProgramWindows = "QXMon.exe";
-inline constexpr std::string_view kMonitorProgramLinux = "qxmon";
+inline constexpr std::string_view kMonitorProgramLinux = "quorvane-monitor";
+// The configuration program, which the monitor starts from its own folder.
+inline constexpr std::string_view kConfigurationProgramLinux = "quorvane";
 #ifdef _WIN32
 inline constexpr std::string_view kMonitorProgram = kMonitorProgramWindows;
 #else
 inline constexpr std::string_view kMonitorProgram = kMonitorProgramLinux;
 #endif
 
-// Sent to the monitor, after the new state has been stored.
-// WParam: kReportRateUnchanged, or kReportRateChanged after an Apply that
-// changed the report rate; LParam: the active profile index.
-inline constexpr std::uint32_t kMsgProfileActivated = 7035;
-// WParam: the new interface language index; LParam: 0.
-inline constexpr std::uint32_t kMsgLanguageChanged = 7037;
-
-// Accepted from the monitor; this program never sends them.
-// End the configuration program at once, without the save question.
-inline constexpr std::uint32_t kMsgCloseConfiguration = 7036;
-// A macro recorded on the mouse waits in the stored value "RecordRPROFILE.pfd".
-inline constexpr std::uint32_t kMsgRecordedMacroReady = 7038;
-// Select a profile: WParam 0 is profile 1, any other value profile 2.
-inline constexpr std::uint32_t kMsgSelectProfile = 7040;
-
+// The message numbers (kMsg...) and TCompanionMessage are those of
+// platform/companion/CompanionBus.h. 7035 carries WParam kReportRateUnchanged,
+// or kReportRateChanged after an Apply that changed the report rate, and
+// LParam the active profile index; 7037 WParam the new interface language
+// index and LParam 0; 7040 WParam 0 for profile 1, any other value profile 2.
+// A sender of 7038 first writes the recorded macro into the stored value
+// "RecordRPROFILE.pfd".
 inline constexpr std::uint64_t kReportRateUnchanged = 1;
 inline constexpr std::uint64_t kReportRateChanged = 0;
 
-// One message as it travels between the programs; the widths are those of
-// a 64-bit Windows message (WPARAM unsigned, LPARAM signed).
-struct TCompanionMessage {
-    std::uint32_t Message = 0;
-    std::uint64_t WParam = 0;
-    std::int64_t LParam = 0;
-};
+// How long the configuration window waits for the monitor to take 7035 or
+// 7037: long enough for a monitor that merely updates its icon, short
+// enough that a monitor that hangs does not freeze the window.
+inline constexpr std::chrono::milliseconds kMonitorAnswerTimeout{250};
+// How long a caller that must know the outcome (the command line's profile
+// switch) waits for the configuration window to take 7040: the window saves
+// the profile set before it answers.
+inline constexpr std::chrono::milliseconds kWindowAnswerTimeout{3000};
 
 } // namespace qv

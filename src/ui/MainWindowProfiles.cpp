@@ -28,6 +28,22 @@ void TMainWindowRules::SelectProfile(std::uint64_t AWParam) {
     BtnProfileClick(AWParam == 0 ? 0 : 1);
 }
 
+bool TMainWindowRules::AcceptCompanionMessage(const TCompanionMessage& AMessage) {
+    switch (AMessage.Message) {
+    case kMsgCloseConfiguration:
+        CloseConfiguration();
+        return true;
+    case kMsgRecordedMacroReady:
+        TakeRecordedMacro();
+        return true;
+    case kMsgSelectProfile:
+        SelectProfile(AMessage.WParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TMainWindowRules::BtnRestorMouseUp() {
     // This question is shown as it stands, untranslated.
     if (FHost.ShowDialog(std::string(texts::kWarning), std::string(texts::kRestoreQuestion)) !=

@@ -79,6 +79,7 @@ void TMainWindowRules::InitialiseWindow() {
 
 void TMainWindowRules::FormShow() {
     FShared.Apply.ReportRateChanged = false;
+    D.Companion.ShowMonitor(D.ProgramFolder);
 }
 
 void TMainWindowRules::LoadSettingsCopies() {

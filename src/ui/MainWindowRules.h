@@ -127,6 +127,9 @@ public:
     void CloseConfiguration();                 // 7036
     void TakeRecordedMacro();                  // 7038
     void SelectProfile(std::uint64_t AWParam); // 7040
+    // One of the three above by its number; false for a message the window
+    // does not accept (it is ignored).
+    bool AcceptCompanionMessage(const TCompanionMessage& AMessage);
 
     // The profile into the controls: the six commands in set mode.
     void ReflectProfile();

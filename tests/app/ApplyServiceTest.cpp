@@ -32,6 +32,7 @@ public:
     void Send(const TCompanionMessage& message) override {
         Messages.emplace_back(message.Message, message.WParam, message.LParam);
     }
+    void ShowMonitor(const std::filesystem::path&) override {}
     std::vector<Sent> Messages;
 };
 

@@ -71,6 +71,7 @@ TEST(CompanionContract, MessageNumbersAndNamesStayFixed) {
     EXPECT_EQ(kMonitorWindowClass, "TQXMonMain");
     EXPECT_EQ(kMonitorWindowCaption, "QX_MONITOR_EX");
     EXPECT_EQ(kMonitorProgramWindows, "QXMon.exe");
+    EXPECT_EQ(kMonitorProgramLinux, "quorvane-monitor");
     EXPECT_EQ(kSingleInstanceName, kConfigWindowClass);
     static_assert(sizeof(TCompanionMessage::WParam) == 8 && sizeof(TCompanionMessage::LParam) == 8);
 }

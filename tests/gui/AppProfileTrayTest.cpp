@@ -111,8 +111,10 @@ TEST_F(AppProfileTrayTest, FollowsTheProgramInFrontAndAddsRulesFromTheMenu) {
     emit menu.aboutToShow();
     EXPECT_EQ(Texts()[0], "Use Profile 1 for SuperTuxKart");
 
-    tray->Actions()[0]->trigger();
-    EXPECT_EQ(switches, (std::vector<int>{1, 0}));
+    QAction* const useProfile1 = tray->Actions()[0];
+    useProfile1->trigger();
+    QTRY_COMPARE(switches, (std::vector<int>{1, 0}));
+    EXPECT_EQ(tray->Actions()[0], useProfile1); // changed in place
     EXPECT_EQ(ReadAppProfileRules(rulesFile).Rules.SlotForProgram("supertuxkart"), 0);
     EXPECT_TRUE(tray->Actions()[0]->isChecked());
     EXPECT_EQ(problems->count(), 0);
@@ -123,8 +125,8 @@ TEST_F(AppProfileTrayTest, ShowsProgramNamesAsTheyAre) {
     pipe->Bring({5, "att", "AT&T Viewer", 300});
     QTRY_COMPARE(Texts()[0], QString("Use Profile 1 for AT&&T Viewer"));
     tray->Actions()[1]->trigger();
+    QTRY_COMPARE(switches, std::vector<int>{1});
     EXPECT_EQ(ReadAppProfileRules(rulesFile).Rules.SlotForProgram("AT&T Viewer"), 1);
-    EXPECT_EQ(switches, std::vector<int>{1});
 }
 
 TEST_F(AppProfileTrayTest, ReportsABrokenFileOnceAndLeavesItAlone) {

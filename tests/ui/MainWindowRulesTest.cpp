@@ -172,6 +172,44 @@ TEST_F(MainWindowRulesTest, CloseMessageEndsWithoutTheQuestion) {
     EXPECT_EQ(host.Closed, 1);
 }
 
+TEST_F(MainWindowRulesTest, ShowingTheWindowAsksForTheMonitorFromTheProgramFolder) {
+    EXPECT_TRUE(companion.Shown.empty());
+    rules.FormShow();
+    ASSERT_EQ(companion.Shown.size(), 1u);
+    EXPECT_EQ(companion.Shown[0], documents.path());
+}
+
+// The companion's messages by number: the three the window accepts act,
+// every other one is ignored.
+TEST_F(MainWindowRulesTest, CompanionMessagesByNumber) {
+    const struct {
+        TCompanionMessage message;
+        bool accepted;
+        int closed;
+        int profile;
+        bool macroTaken;
+    } cases[] = {
+        {{kMsgSelectProfile, 5, 0}, true, 0, 1, false},
+        {{kMsgProfileActivated, 1, 0}, false, 0, 1, false},
+        {{kMsgLanguageChanged, 2, 0}, false, 0, 1, false},
+        {{kMsgSelectProfile, 0, 0}, true, 0, 0, false},
+        {{7039, 0, 0}, false, 0, 0, false},
+        {{kMsgRecordedMacroReady, 0, 0}, true, 0, 0, true},
+        {{kMsgCloseConfiguration, 0, 0}, true, 1, 0, true},
+    };
+    for (const auto& c : cases) {
+        if (c.message.Message == kMsgRecordedMacroReady)
+            Config().ButtonFuncInfo[2].FunctionIndex = kFunctionIndexMacroPlay;
+        EXPECT_EQ(rules.AcceptCompanionMessage(c.message), c.accepted) << c.message.Message;
+        queue.RunAll();
+        EXPECT_EQ(host.Closed, c.closed) << c.message.Message;
+        EXPECT_EQ(dm->ProfileGroupIndex(), c.profile) << c.message.Message;
+        EXPECT_EQ(Config().ButtonFuncInfo[2].FunctionType == kFunctionTypeMacro, c.macroTaken)
+            << c.message.Message;
+    }
+    EXPECT_TRUE(host.Dialogs.empty());
+}
+
 TEST_F(MainWindowRulesTest, ChoosingTheSameLanguageAgainIsAWholeChange) {
     rules.PopBoxLanguageChange(0);
     EXPECT_TRUE(rules.Shared().SettingsChanged);

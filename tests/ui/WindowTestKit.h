@@ -181,7 +181,9 @@ public:
 class RecordingCompanion final : public TCompanionLink {
 public:
     void Send(const TCompanionMessage& message) override { Messages.push_back(message); }
+    void ShowMonitor(const std::filesystem::path& folder) override { Shown.push_back(folder); }
     std::vector<TCompanionMessage> Messages;
+    std::vector<std::filesystem::path> Shown; // the folders of ShowMonitor
 };
 
 inline std::unique_ptr<Locale> TestLocale() {

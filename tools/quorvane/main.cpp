@@ -4,6 +4,7 @@
 #include "app/ProgramStart.h"
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
+#include "platform/linux/DBusCompanionBus.h"
 #include "platform/shell/Folders.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     qv::gui::WindowSessionOptions options;
     options.Device = qv::ChooseDeviceString(device);
     options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.Bus = qv::CreateSessionCompanionBus();
     std::string error;
     auto session = qv::gui::WindowSession::Create(std::move(options), error);
     if (!session) {

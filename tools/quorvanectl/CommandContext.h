@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/DeviceBackend.h"
+#include "platform/companion/CompanionBus.h"
 #include "platform/hid/HidPlatform.h"
 
 #include <filesystem>
@@ -26,6 +27,9 @@ struct CommandContext {
     // mouse with faults.
     std::function<std::unique_ptr<HidPlatform>(std::string_view device, std::string& error)>
         makePlatform = MakeHidPlatform;
+    // Reaches the configuration window and the monitor on the session bus;
+    // empty, or a null result, when there is none to reach.
+    std::function<std::unique_ptr<CompanionBus>()> makeCompanionBus = nullptr;
 };
 
 } // namespace qv::cli

@@ -9,5 +9,8 @@ inline constexpr int kExitFailure = 1;       // anything not listed below
 inline constexpr int kExitRefused = 3;       // input refused (e.g. a profile file)
 inline constexpr int kExitMouseAbsent = 4;   // no mouse found, or none may be opened
 inline constexpr int kExitDeviceFailure = 5; // the mouse did not take or answer a transfer
+// The configuration window runs but did not answer a request in time; the
+// command did nothing itself, since the window may still act on it.
+inline constexpr int kExitWindowNoAnswer = 6;
 
 } // namespace qv::cli

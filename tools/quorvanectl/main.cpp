@@ -1,14 +1,26 @@
 // quorvanectl: the mouse's settings from the command line.
 #include "CommandLine.h"
 
+#include "platform/linux/DBusCompanionBus.h"
 #include "platform/shell/Folders.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     qv::cli::CommandContext context{std::cout, std::cerr, qv::ExecutableFolder()};
+    // Qt's bus connection wants an application object; only the commands that
+    // talk to the window or the monitor make one.
+    std::optional<QCoreApplication> qt;
+    context.makeCompanionBus = [&qt, &argc, argv] {
+        if (!QCoreApplication::instance())
+            qt.emplace(argc, argv);
+        return qv::CreateSessionCompanionBus();
+    };
     return qv::cli::RunCommandLine(arguments, context);
 }

@@ -1,14 +1,16 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
 // every language, the function menu, the key capture windows, the message
-// dialog, the macro manager and the "Create macro" window, and the window
-// during an Apply.
+// dialog, the macro manager and the "Create macro" window, the window during
+// an Apply, and the tray monitor's menu in every language and its icons.
 #include "AssignmentShots.h"
 #include "MacroScreens.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
+#include "gui/monitor/MonitorSession.h"
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
+#include "platform/linux/DBusCompanionBus.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "platform/shell/Folders.h"
 #include "ui/MainWindowTexts.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -30,6 +33,51 @@ using qv::shots::Settle;
 bool Save(QWidget& AWidget, const QString& AFile) {
     Settle();
     return qv::shots::Save(AWidget.grab(), AFile);
+}
+
+// The monitor's menu in each language, and its icon for each state.
+bool SaveMonitor(const QString& AFolder, int ALanguages) {
+    qv::gui::MonitorSessionOptions options;
+    options.Device = "emulator";
+    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.RegistryStore = std::make_unique<qv::MemoryRegistry>();
+    options.WatchDevices = false;
+    // No bus: nothing outside is reached.
+    options.Bus = std::make_unique<qv::DBusCompanionBus>(QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/quorvane-screenshots"), QStringLiteral("none")));
+    qv::gui::MonitorStart start = qv::gui::MonitorStart::Failed;
+    std::string error;
+    auto monitor = qv::gui::MonitorSession::Create(std::move(options), start, error);
+    if (!monitor) {
+        std::cerr << "quorvane-screenshots: " << error << '\n';
+        return false;
+    }
+    bool ok = true;
+    for (int language = 0; language < ALanguages; ++language) {
+        monitor->Rules().AcceptMessage(
+            {qv::kMsgLanguageChanged, static_cast<std::uint64_t>(language), 0});
+        monitor->Rules().AcceptMessage({qv::kMsgProfileActivated, 1, language % 2});
+        QMenu& menu = monitor->Tray().Menu();
+        menu.popup(QPoint(0, 0));
+        ok &= Save(menu, QStringLiteral("%1/monitor-menu-%2.png").arg(AFolder).arg(language));
+        menu.hide();
+    }
+    QPixmap icons(4 * 72, 72);
+    icons.fill(QColor(0x30, 0x30, 0x30));
+    QPainter painter(&icons);
+    int x = 4;
+    for (const bool present : {true, false})
+        for (const int slot : {0, 1}) {
+            painter.drawPixmap(x, 4, qv::gui::MonitorIcon(slot, present).pixmap(64, 64));
+            x += 72;
+        }
+    painter.end();
+    if (!icons.save(QStringLiteral("%1/monitor-icons.png").arg(AFolder))) {
+        std::cerr << "quorvane-screenshots: cannot write the monitor's icons\n";
+        ok = false;
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("none"));
+    return ok;
 }
 
 } // namespace
@@ -99,5 +147,6 @@ int main(int argc, char** argv) {
     ok &= Save(window, QStringLiteral("%1/apply.png").arg(folder));
     session->Worker().Drain();
     Settle();
+    ok &= SaveMonitor(folder, languages);
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace qv {
@@ -77,19 +78,40 @@ void AppProfileTray::Refresh() {
         return;
     const TAppProfileMenuState state = State();
     ReportFault(state.RulesFault);
+    const std::vector<TAppProfileMenuEntry> entries = AppProfileMenuEntries(state);
+    std::vector<TAppProfileMenuAction> shape;
+    for (const TAppProfileMenuEntry& entry : entries)
+        shape.push_back(entry.Action);
+    // The same entries are changed in place, so that an open menu keeps its
+    // actions while the program in front changes beneath it.
+    if (shape != FShape) {
+        RebuildActions(shape);
+        FShape = std::move(shape);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = FActions[i];
+        action->setText(MenuText(entries[i].Text));
+        action->setEnabled(entries[i].Enabled);
+        action->setCheckable(entries[i].Checkable);
+        action->setChecked(entries[i].Checked);
+    }
+}
+
+void AppProfileTray::RebuildActions(const std::vector<TAppProfileMenuAction>& AShape) {
     for (QAction* action : FActions) {
         FMenu->removeAction(action);
         action->deleteLater();
     }
     FActions.clear();
-    for (const TAppProfileMenuEntry& entry : AppProfileMenuEntries(state)) {
-        auto* action = new QAction(MenuText(entry.Text), FMenu);
-        action->setEnabled(entry.Enabled);
-        action->setCheckable(entry.Checkable);
-        action->setChecked(entry.Checked);
-        const TAppProfileMenuAction chosen = entry.Action;
-        if (chosen != TAppProfileMenuAction::None)
-            connect(action, &QAction::triggered, this, [this, chosen] { Choose(chosen); });
+    for (const TAppProfileMenuAction chosen : AShape) {
+        auto* action = new QAction(FMenu);
+        if (chosen != TAppProfileMenuAction::None) {
+            // Once the menu has let go of the action: the switch it may ask
+            // for changes the menu.
+            connect(action, &QAction::triggered, this, [this, chosen] {
+                QTimer::singleShot(0, this, [this, chosen] { Choose(chosen); });
+            });
+        }
         FMenu->insertAction(FBefore, action);
         FActions.push_back(action);
     }

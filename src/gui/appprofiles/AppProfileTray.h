@@ -44,7 +44,8 @@ public:
     // The mouse's active slot, as the monitor heard it.
     void ProfileIs(int ASlot);
 
-    // The entries as the menu shows them now.
+    // The entries as the menu shows them now. A chosen entry acts once
+    // control is back in the event loop.
     const std::vector<QAction*>& Actions() const { return FActions; }
     TAppProfiles& Profiles() { return FProfiles; }
 
@@ -57,6 +58,7 @@ private:
     void ReadEvents();
     void TakeEvents();
     void Refresh();
+    void RebuildActions(const std::vector<TAppProfileMenuAction>& AShape);
     void Choose(TAppProfileMenuAction AAction);
     TAppProfileMenuState State();
     void ReportFault(const std::optional<TRulesError>& AFault);
@@ -68,6 +70,7 @@ private:
     QMenu* FMenu = nullptr;
     QAction* FBefore = nullptr;
     std::vector<QAction*> FActions;
+    std::vector<TAppProfileMenuAction> FShape; // what FActions were made for
     std::optional<TRulesError> FReportedFault;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/session/WindowSession.h"
 
+#include "app/BusCompanionLink.h"
 #include "app/DeviceBackend.h"
 #include "app/OtherConfig.h"
 #include "app/ProgramPaths.h"
@@ -52,13 +53,18 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
         s->FDesktop = std::shared_ptr<SystemMouseSettings>(CreateDesktopMouseSettings());
     s->FWorker = std::make_unique<DeviceWorker>(*s->FHid);
     s->FEffects = std::make_unique<WindowEffects>(*s->FWorker, s->FDesktop);
+    s->FBus = std::move(s->FOptions.Bus);
+    if (s->FBus)
+        s->FCompanion = std::make_unique<TBusCompanionLink>(*s->FBus);
+    else
+        s->FCompanion = std::make_unique<TNoCompanionLink>();
 
     s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
 
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
     s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
-        {*s->FDM, *s->FLanguage, *s->FRegistry, s->FCompanion, *s->FEffects, *s->FWorker, *s->FHid,
+        {*s->FDM, *s->FLanguage, *s->FRegistry, *s->FCompanion, *s->FEffects, *s->FWorker, *s->FHid,
          folder,
          [desktop](const TSystemMouseSettings& settings) {
              if (desktop)
@@ -71,6 +77,13 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                                                                          : nullptr);
     MainWindow* window = s->FWindow.get();
     s->FEvents->OnArrival = [window] { window->Rules().DeviceArrival(); };
+    // The monitor's messages; a second window cannot start (single
+    // instance), so the endpoint is ours unless no bus is there.
+    if (s->FBus)
+        s->FBus->Serve(TCompanionEndpoint::Configuration,
+                       [window](const TCompanionMessage& message) {
+                           window->Rules().AcceptCompanionMessage(message);
+                       });
     return s;
 }
 
@@ -78,6 +91,8 @@ WindowSession::~WindowSession() {
     // Device work still queued finishes before anything it uses goes away.
     FWorker.reset();
     FEvents.reset();
+    // The endpoint goes before the window its messages reach.
+    FBus.reset();
     FWindow.reset();
     SetActiveTranslationList(std::nullopt);
 }

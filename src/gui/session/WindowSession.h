@@ -10,6 +10,7 @@
 #include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
+#include "platform/companion/CompanionBus.h"
 
 #include <QTranslator>
 
@@ -29,6 +30,9 @@ struct WindowSessionOptions {
     bool TouchDesktop = true;
     // False works without device notifications (tests).
     bool WatchDevices = true;
+    // The link to the monitor program; null: no monitor (tests). The window
+    // also serves its own endpoint on it.
+    std::unique_ptr<CompanionBus> Bus;
     // Null: the system's keyboard recorders (libuiHook.so from ProgramFolder).
     std::unique_ptr<HookFactory> Hooks;
 };
@@ -58,7 +62,8 @@ private:
     std::unique_ptr<HidPlatform> FPlatform;
     std::unique_ptr<TuiHIDData> FHid;
     std::shared_ptr<SystemMouseSettings> FDesktop;
-    TNoCompanionLink FCompanion;
+    std::unique_ptr<CompanionBus> FBus;
+    std::unique_ptr<TCompanionLink> FCompanion;
     QTranslator FQtTranslator;
     std::unique_ptr<WindowEffects> FEffects;
     std::unique_ptr<HookFactory> FHooks;

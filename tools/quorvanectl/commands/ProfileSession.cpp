@@ -74,13 +74,14 @@ ProfileSession::~ProfileSession() {
     SetActiveTranslationList(std::nullopt);
 }
 
-std::optional<TSwitchResult> ProfileSession::SwitchSlot(int AProfileGroupIndex) {
+std::optional<TSwitchResult> ProfileSession::SwitchSlot(int AProfileGroupIndex,
+                                                        TCompanionLink* AMonitor) {
     const auto mouse = DeviceSession::Open(FContext);
     if (!mouse)
         return std::nullopt;
     TApplyWindowState state;
-    TNoCompanionLink companion;
-    TApplyService service(*FDM, mouse->Hid(), *FRegistry, companion, state);
+    TNoCompanionLink nobody;
+    TApplyService service(*FDM, mouse->Hid(), *FRegistry, AMonitor ? *AMonitor : nobody, state);
     const TSwitchResult result = service.SwitchProfile(AProfileGroupIndex);
     if (result.Switched && !result.MouseTookIt) {
         FContext.err << "note: the mouse did not take the switch";

@@ -34,8 +34,10 @@ public:
     // The profile buttons' switch: the slot, the profile set and the state
     // record, the active slot and profile notice sent to the mouse (the
     // --device one, not checked for presence), and the stored current slot.
-    // nullopt when the device option names no backend.
-    std::optional<TSwitchResult> SwitchSlot(int AProfileGroupIndex);
+    // nullopt when the device option names no backend. AMonitor, when
+    // given, is told of the switch (message 7035).
+    std::optional<TSwitchResult> SwitchSlot(int AProfileGroupIndex,
+                                            TCompanionLink* AMonitor = nullptr);
     // The saves of Apply: the working copy, the current profile, all five
     // profiles (registry and files) and the profile set. False when one failed.
     bool SaveAsApply();

@@ -1,5 +1,7 @@
 #include "commands/ProfileSwitchCommand.h"
 
+#include "app/BusCompanionLink.h"
+#include "app/CompanionContract.h"
 #include "commands/ProfileSession.h"
 
 namespace qv::cli {
@@ -13,8 +15,48 @@ CLI::App* ProfileSwitchCommand::Register(CLI::App& parent) {
 }
 
 int ProfileSwitchCommand::Run(CommandContext& context) {
+    std::unique_ptr<CompanionBus> bus =
+        context.makeCompanionBus ? context.makeCompanionBus() : nullptr;
+    if (bus && bus->Running(TCompanionEndpoint::Configuration)) {
+        // The window holds the profiles while it runs: it switches, so that
+        // neither overwrites the other's saves.
+        const TDelivery delivery = bus->Send(
+            TCompanionEndpoint::Configuration,
+            {kMsgSelectProfile, static_cast<std::uint64_t>(FSlot - 1), 0}, kWindowAnswerTimeout);
+        if (delivery == TDelivery::NoAnswer) {
+            context.err << "error: the configuration window did not answer within "
+                        << kWindowAnswerTimeout.count()
+                        << " ms; nothing was switched here (the window may still switch)\n";
+            return kExitWindowNoAnswer;
+        }
+        if (delivery == TDelivery::Delivered)
+            return WindowSwitched(context);
+        // The window ended in between: switch as without it.
+    }
+    return SwitchHere(context, bus.get());
+}
+
+int ProfileSwitchCommand::WindowSwitched(CommandContext& context) {
+    // The window answers once it has stored the switch; read it back.
     ProfileSession session(context);
-    const std::optional<TSwitchResult> result = session.SwitchSlot(FSlot - 1);
+    if (session.DM().ProfileGroupIndex() != FSlot - 1) {
+        context.err << "error: the configuration window took the switch to slot " << FSlot
+                    << " but did not store it\n";
+        return kExitFailure;
+    }
+    context.out << "Slot " << FSlot << " is current: stored profile "
+                << session.DM().ProfileIndex() + 1
+                << " (switched by the configuration window, which writes it to the mouse)\n";
+    return kExitSuccess;
+}
+
+int ProfileSwitchCommand::SwitchHere(CommandContext& context, CompanionBus* bus) {
+    ProfileSession session(context);
+    std::optional<TBusCompanionLink> monitor;
+    if (bus)
+        monitor.emplace(*bus);
+    const std::optional<TSwitchResult> result =
+        session.SwitchSlot(FSlot - 1, monitor ? &*monitor : nullptr);
     if (!result || !result->Switched || !result->Saved) {
         context.err << "error: the switch to slot " << FSlot << " could not be stored\n";
         return kExitFailure;

@@ -1,5 +1,7 @@
 // `quorvanectl profile switch 1|2`: makes slot 1 ("Profile1") or slot 2
-// ("Profile2") current, as the profile buttons do.
+// ("Profile2") current, as the profile buttons do. While the configuration
+// window runs it asks the window to switch (message 7040); otherwise it
+// switches itself and tells the monitor program (7035).
 #pragma once
 
 #include "commands/Command.h"
@@ -12,6 +14,9 @@ public:
     int Run(CommandContext& context) override;
 
 private:
+    int WindowSwitched(CommandContext& context);
+    int SwitchHere(CommandContext& context, CompanionBus* bus);
+
     int FSlot = 1;
 };
 

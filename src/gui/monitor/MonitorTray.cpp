@@ -1,0 +1,141 @@
+#include "gui/monitor/MonitorTray.h"
+
+#include "gui/bridge/Text.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QTimer>
+
+namespace qv::gui {
+namespace {
+
+constexpr int kIconSize = 64;
+constexpr int kNoticeMilliseconds = 4000;
+
+QPixmap DrawIcon(int AActiveSlot, bool AMousePresent) {
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(QStringLiteral(":/artwork/quorvane.svg")).render(&painter, QRectF(0, 0, 48, 48));
+    if (AActiveSlot == 0 || AActiveSlot == 1) {
+        const QRectF badge(30, 30, 34, 34);
+        painter.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
+        painter.setBrush(QColor(0xd0, 0x10, 0x10));
+        painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(24);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString::number(AActiveSlot + 1));
+    }
+    painter.end();
+    if (!AMousePresent)
+        return QIcon(pixmap).pixmap(kIconSize, kIconSize, QIcon::Disabled);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon MonitorIcon(int AActiveSlot, bool AMousePresent) {
+    return QIcon(DrawIcon(AActiveSlot, AMousePresent));
+}
+
+MonitorTray::MonitorTray() {
+    FMenu.setSeparatorsCollapsible(true);
+    FAnchor = FMenu.addSeparator();
+    FIcon.setContextMenu(&FMenu);
+    connect(&FMenu, &QMenu::aboutToShow, this, [this] {
+        if (FRules)
+            FRules->MenuAboutToShow();
+    });
+    // A left click opens the menu as well: the icon has nothing else to do.
+    connect(&FIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    FMenu.popup(QCursor::pos());
+            });
+}
+
+void MonitorTray::Attach(TMonitorRules& ARules) {
+    FRules = &ARules;
+}
+
+bool MonitorTray::TrayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void MonitorTray::Refresh() {
+    if (!FRules)
+        return;
+    const TMonitorView& view = FRules->View();
+    FIcon.setIcon(MonitorIcon(view.ActiveSlot, view.MousePresent));
+    FIcon.setToolTip(Q(view.ToolTip));
+    std::vector<int> shape;
+    for (const TMonitorMenuEntry& entry : view.Menu)
+        shape.push_back(entry.Separator ? 0 : entry.Id);
+    // The same entries: changed in place, so that the actions others hold
+    // on to (the anchor's neighbours) and an open menu stay as they are.
+    if (shape != FShape) {
+        RebuildActions(view.Menu);
+        FShape = std::move(shape);
+    }
+    for (std::size_t i = 0; i < FOwn.size(); ++i) {
+        const TMonitorMenuEntry& entry = view.Menu[i];
+        if (entry.Separator)
+            continue;
+        QAction* action = FOwn[i];
+        action->setText(Q(entry.Text));
+        action->setCheckable(entry.Checkable);
+        action->setChecked(entry.Checked);
+        action->setEnabled(entry.Enabled);
+    }
+}
+
+void MonitorTray::RebuildActions(const std::vector<TMonitorMenuEntry>& AMenu) {
+    for (QAction* action : FOwn) {
+        FMenu.removeAction(action);
+        action->deleteLater();
+    }
+    FOwn.clear();
+    // What is left is the anchor and the entries others put before it: the
+    // entries up to "Open configuration" go in front of them, the rest after.
+    QAction* front = FMenu.actions().value(0, FAnchor);
+    bool afterAnchor = false;
+    for (const TMonitorMenuEntry& entry : AMenu) {
+        if (!entry.Separator && entry.Id == kMonitorMenuOpenConfiguration)
+            afterAnchor = true;
+        auto* action = new QAction(&FMenu);
+        action->setSeparator(entry.Separator);
+        if (!entry.Separator) {
+            // The choice runs once the menu has let go of the action, since
+            // it may change the menu.
+            const int id = entry.Id;
+            connect(action, &QAction::triggered, this, [this, id] {
+                QTimer::singleShot(0, this, [this, id] { FRules->Choose(id); });
+            });
+        }
+        if (afterAnchor)
+            FMenu.addAction(action);
+        else
+            FMenu.insertAction(front, action);
+        FOwn.push_back(action);
+    }
+}
+
+void MonitorTray::Notify(const TMonitorNotice& ANotice) {
+    if (TrayAvailable() && FIcon.isVisible())
+        FIcon.showMessage(Q(ANotice.Title), Q(ANotice.Text), QSystemTrayIcon::Information,
+                          kNoticeMilliseconds);
+}
+
+void MonitorTray::Quit() {
+    QCoreApplication::quit();
+}
+
+} // namespace qv::gui

@@ -1,0 +1,54 @@
+// The companion link on the Linux session bus, through QtDBus. Each endpoint
+// is a well-known bus name with one object and one interface (documented in
+// data/dbus/); a message is a method call whose arguments are the message's
+// WParam (D-Bus type t) and LParam (x), as far as the message uses them.
+// "The window exists" means the name has an owner; serving an endpoint means
+// owning its name, which the bus gives to one connection at a time.
+#pragma once
+
+#include "platform/companion/CompanionBus.h"
+
+#include <QDBusConnection>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+struct TBusAddress {
+    std::string_view Service; // the well-known name
+    std::string_view Path;
+    std::string_view Interface;
+};
+
+TBusAddress BusAddressOf(TCompanionEndpoint AEndpoint);
+
+class DBusCompanionBus : public CompanionBus {
+public:
+    // AConnection: the session bus; tests give connections of their own. A
+    // connection that is not connected behaves as a bus with nobody on it.
+    explicit DBusCompanionBus(QDBusConnection AConnection);
+    ~DBusCompanionBus() override;
+    DBusCompanionBus(const DBusCompanionBus&) = delete;
+    DBusCompanionBus& operator=(const DBusCompanionBus&) = delete;
+
+    bool Running(TCompanionEndpoint AEndpoint) override;
+    TDelivery Send(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage,
+                   std::chrono::milliseconds ATimeout) override;
+    bool Post(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage) override;
+    bool Serve(TCompanionEndpoint AEndpoint,
+               std::function<void(const TCompanionMessage&)> AReceiver) override;
+    void StartProgram(const std::filesystem::path& AProgram) override;
+
+private:
+    class Endpoint;
+    QDBusConnection FConnection;
+    std::vector<std::unique_ptr<Endpoint>> FServed;
+};
+
+// The link over the user's session bus. Needs a Qt application object;
+// where no session bus can be reached, nobody is found and nothing serves.
+std::unique_ptr<CompanionBus> CreateSessionCompanionBus();
+
+} // namespace qv

@@ -1,0 +1,86 @@
+// quorvane-monitor: the tray monitor beside the configuration window. It
+// shows which on-board profile is active and whether the mouse is there,
+// switches profiles from its menu, and serves the monitor's name on the
+// session bus. One runs at a time; a second start ends at once.
+#include "app/DeviceBackend.h"
+#include "gui/monitor/MonitorSession.h"
+#include "gui/skin/Skin.h"
+#include "platform/linux/DBusCompanionBus.h"
+#include "platform/shell/Folders.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kExitBadArguments = 100;
+
+void PrintHelp() {
+    std::cout << "Usage: quorvane-monitor [--device hidraw|emulator|emulator:DIR]\n"
+                 "The tray monitor of the Quorvane mouse. Without --device the\n"
+                 "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> device;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            PrintHelp();
+            return 0;
+        }
+        if (argument == "--device" && i + 1 < argc) {
+            device = argv[++i];
+        } else if (argument.rfind("--device=", 0) == 0) {
+            device = argument.substr(std::strlen("--device="));
+        } else {
+            std::cerr << "quorvane-monitor: unknown argument " << argument << " (see --help)\n";
+            return kExitBadArguments;
+        }
+    }
+    // Without a display there is no tray either; the monitor still serves
+    // the bus.
+    if (!HasDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorvane-monitor"));
+    QApplication::setDesktopFileName(QStringLiteral("quorvane-monitor"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    qv::gui::ApplySkin(application);
+
+    qv::gui::MonitorSessionOptions options;
+    options.Device = qv::ChooseDeviceString(device);
+    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.Bus = qv::CreateSessionCompanionBus();
+    qv::gui::MonitorStart start = qv::gui::MonitorStart::Failed;
+    std::string error;
+    auto session = qv::gui::MonitorSession::Create(std::move(options), start, error);
+    if (start == qv::gui::MonitorStart::AnotherRuns)
+        return 0;
+    if (!session) {
+        std::cerr << "quorvane-monitor: " << error << '\n';
+        return 1;
+    }
+    if (!session->Serving())
+        std::cerr << "quorvane-monitor: no session bus; the configuration window cannot reach "
+                     "this monitor\n";
+    if (!qv::gui::MonitorTray::TrayAvailable())
+        std::cerr << "quorvane-monitor: no system tray to show the icon in; the monitor keeps "
+                     "running and serving the session bus\n";
+    return application.exec();
+}
