@@ -398,8 +398,8 @@ void TMacroManagerRules::BtnCancelClick() {
 }
 
 void TMacroManagerRules::BtnCloseClick() {
-    // Disabled while recording; a close from the window manager still ends the
-    // recording first, so no hook outlives the window.
+    // Disabled while recording; should a close come then all the same, the
+    // recording ends first, so that no hook outlives the window.
     StopRecording();
     FHost.CloseWindow(kDialogCancel);
 }

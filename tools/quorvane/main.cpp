@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
 
     qv::gui::WindowSessionOptions options;
     options.Device = qv::ChooseDeviceString(device);
+    // The monitor program the window starts talks to the same mouse.
+    ::setenv(qv::kDeviceEnvironmentVariable, options.Device.c_str(), 1);
     options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
     options.Bus = qv::CreateSessionCompanionBus();
     std::string error;

@@ -117,24 +117,37 @@ ActionEditor::ActionEditor(TMacroManagerRules& ARules, QWidget* AParent)
     layout->addLayout(totals);
 }
 
+QTreeWidgetItem* ActionEditor::MakeRowItem(const TMacroActionRow& ARow) {
+    auto* item = new QTreeWidgetItem;
+    item->setIcon(StatusColumn, QIcon(GlyphPath(GlyphOf(ARow.Kind))));
+    item->setData(StatusColumn, Qt::UserRole, static_cast<int>(ARow.Kind));
+    item->setText(ARow.Kind == TMacroRowKind::Delay ? TimeColumn : ButtonColumn, Q(ARow.Text));
+    item->setTextAlignment(TimeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// Only the rows that changed are made again: a recording adds one or two rows
+// per key, and the list keeps its scroll position.
 void ActionEditor::ShowRows() {
-    const TMacroManagerControls& c = FRules.Controls();
-    if (c.ActionRows == FShownRows && ListBoxMacroKey->topLevelItemCount() ==
-                                          static_cast<int>(FShownRows.size()))
+    const std::vector<TMacroActionRow>& rows = FRules.Controls().ActionRows;
+    const std::size_t shown = FShownRows.size();
+    std::size_t head = 0;
+    while (head < shown && head < rows.size() && FShownRows[head] == rows[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shown - head && tail < rows.size() - head &&
+           FShownRows[shown - 1 - tail] == rows[rows.size() - 1 - tail])
+        ++tail;
+    if (head == shown && head == rows.size())
         return;
-    FShownRows = c.ActionRows;
-    FDelayBoxRow = -1; // clearing the list takes the box with it
-    ListBoxMacroKey->clear();
+    CloseDelayBox(); // ShowDelayBox opens it again where it belongs
+    for (std::size_t i = shown - tail; i > head; --i)
+        delete ListBoxMacroKey->takeTopLevelItem(static_cast<int>(i - 1));
     QList<QTreeWidgetItem*> items;
-    for (const TMacroActionRow& row : c.ActionRows) {
-        auto* item = new QTreeWidgetItem;
-        item->setIcon(StatusColumn, QIcon(GlyphPath(GlyphOf(row.Kind))));
-        item->setData(StatusColumn, Qt::UserRole, static_cast<int>(row.Kind));
-        item->setText(row.Kind == TMacroRowKind::Delay ? TimeColumn : ButtonColumn, Q(row.Text));
-        item->setTextAlignment(TimeColumn, Qt::AlignRight | Qt::AlignVCenter);
-        items.append(item);
-    }
-    ListBoxMacroKey->addTopLevelItems(items);
+    for (std::size_t i = head; i < rows.size() - tail; ++i)
+        items.append(MakeRowItem(rows[i]));
+    ListBoxMacroKey->insertTopLevelItems(static_cast<int>(head), items);
+    FShownRows = rows;
 }
 
 void ActionEditor::ShowState() {
@@ -159,16 +172,20 @@ void ActionEditor::ShowState() {
     BtnMacroStop->setEnabled(c.StopEnabled);
 }
 
+void ActionEditor::CloseDelayBox() {
+    if (FDelayBox && FDelayBoxRow >= 0)
+        if (QTreeWidgetItem* item = ListBoxMacroKey->topLevelItem(FDelayBoxRow))
+            ListBoxMacroKey->removeItemWidget(item, TimeColumn);
+    FDelayBoxRow = -1;
+}
+
 // The box over the edited row's time, focused; gone again when the rules
 // end the edit.
 void ActionEditor::ShowDelayBox() {
     const TMacroManagerControls& c = FRules.Controls();
     if (c.EditingRow == FDelayBoxRow && (c.EditingRow < 0 || FDelayBox))
         return;
-    if (FDelayBox && FDelayBoxRow >= 0)
-        if (QTreeWidgetItem* old = ListBoxMacroKey->topLevelItem(FDelayBoxRow))
-            ListBoxMacroKey->removeItemWidget(old, TimeColumn);
-    FDelayBoxRow = -1;
+    CloseDelayBox();
     QTreeWidgetItem* item = c.EditingRow >= 0 ? ListBoxMacroKey->topLevelItem(c.EditingRow) : nullptr;
     if (!item)
         return;

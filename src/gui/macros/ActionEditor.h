@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace qv {
 class TMacroManagerRules;
@@ -36,8 +37,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    static QTreeWidgetItem* MakeRowItem(const TMacroActionRow& ARow);
     void ShowRows();
     void ShowDelayBox();
+    void CloseDelayBox();
 
     TMacroManagerRules& FRules;
     QPushButton* BtnMacroStart = nullptr;
