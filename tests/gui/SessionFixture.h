@@ -28,6 +28,7 @@ protected:
         options.RegistryStore = std::make_unique<MemoryRegistry>();
         options.TouchDesktop = false;
         options.WatchDevices = false;
+        Arrange(options);
         std::string error;
         session_ = gui::WindowSession::Create(std::move(options), error);
         ASSERT_TRUE(session_) << error;
@@ -37,6 +38,8 @@ protected:
     void TearDown() override { session_.reset(); }
     // The device string of the session; the in-memory virtual mouse.
     virtual std::string Device() const { return "emulator"; }
+    // Last changes to the session's options before it is made.
+    virtual void Arrange(gui::WindowSessionOptions&) {}
 
     gui::MainWindow& Window() { return session_->Window(); }
     TMainWindowRules& Rules() { return Window().Rules(); }

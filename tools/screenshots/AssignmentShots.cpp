@@ -1,6 +1,8 @@
 #include "AssignmentShots.h"
 
+#include "device/KeyTables.h"
 #include "gui/assign/AssignmentArea.h"
+#include "gui/capture/KeyCaptureWindow.h"
 #include "gui/main/MainPage.h"
 #include "gui/main/MainWindow.h"
 #include "gui/menu/FunctionMenuView.h"
@@ -51,6 +53,26 @@ bool SaveFunctionMenu(gui::MainWindow& AWindow, const QString& AFile) {
     menu.CloseMenu();
     view.ShowState();
     return Save(picture, AFile);
+}
+
+bool SaveCaptureWindows(gui::MainWindow& AWindow, gui::HookFactory& AHooks, const QString& AStem) {
+    constexpr std::uint16_t kVirtualKeyF10 = 0x79;
+    constexpr std::uint16_t kVirtualKeyLeftControl = 0xA2;
+    bool ok = true;
+    {
+        gui::SingleKeyWindow single({kVirtualKeyLeftControl, 0}, AHooks, &AWindow);
+        single.show();
+        Settle();
+        ok &= Save(single.grab(), AStem + "-singlekey.png");
+    }
+    {
+        gui::ComboKeyWindow combo({kVirtualKeyF10, 0, 0, 0, kModifierCtrl | kModifierShift}, AHooks,
+                                  &AWindow);
+        combo.show();
+        Settle();
+        ok &= Save(combo.grab(), AStem + "-combokey.png");
+    }
+    return ok;
 }
 
 } // namespace qv::shots

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
         }
         ok &= qv::shots::SaveFunctionMenu(window,
                                           QStringLiteral("%1/%2-menu.png").arg(folder, language));
+        ok &= qv::shots::SaveCaptureWindows(window, session->Hooks(),
+                                            QStringLiteral("%1/%2").arg(folder, language));
         qv::gui::MessageDialog dialog(qv::gui::Tr(qv::texts::kWarning),
                                       qv::gui::Tr(qv::texts::kSaveQuestion), &window);
         dialog.show();

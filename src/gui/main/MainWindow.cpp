@@ -2,6 +2,7 @@
 
 #include "gui/bridge/QtWindowTimer.h"
 #include "gui/bridge/Text.h"
+#include "gui/capture/KeyCaptureWindow.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/macros/MacroManagerWindow.h"
 #include "gui/main/DpiPage.h"
@@ -315,14 +316,12 @@ std::unique_ptr<TWindowTimer> MainWindow::MakeTimer() {
 
 // --- The assignment's windows ---
 
-// Until the assignment buttons are on the page nothing opens these; each
-// hands the value back unconfirmed.
-int MainWindow::ShowSingleKeyWindow(TSINGLEKEYINFO&) {
-    return kDialogCancel;
+int MainWindow::ShowSingleKeyWindow(TSINGLEKEYINFO& AKey) {
+    return gui::ShowSingleKeyWindow(AKey, FParts.Hooks, this);
 }
 
-int MainWindow::ShowComboKeyWindow(TCOMBOKEYINFO&) {
-    return kDialogCancel;
+int MainWindow::ShowComboKeyWindow(TCOMBOKEYINFO& ACombo) {
+    return gui::ShowComboKeyWindow(ACombo, FParts.Hooks, this);
 }
 
 TMacroManagerOutcome MainWindow::ShowMacroManager(TMACROKEYINFOLIST& AList, int AIndex,

@@ -47,6 +47,7 @@ public:
     MainWindow& Window() { return *FWindow; }
     DeviceWorker& Worker() { return *FWorker; }
     TDM& DM() { return *FDM; }
+    HookFactory& Hooks() { return *FHooks; }
     TuiLanguage& Language() { return *FLanguage; }
     HidPlatform& Platform() { return *FPlatform; }
 
