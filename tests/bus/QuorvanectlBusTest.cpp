@@ -94,7 +94,7 @@ TEST_F(QuorvanectlBusTest, AWindowThatDoesNotAnswerIsReported) {
     EXPECT_EQ(TStoredProfiles(*registry, QUORVANE_BIN_DIR, "0409").Load()->ProfileGroupIndex(), 0);
 }
 
-TEST_F(QuorvanectlBusTest, WithoutTheWindowItSwitchesAndTellsTheMonitor) {
+TEST_F(QuorvanectlBusTest, WithoutTheWindowItSwitchesAndTellsTheMonitorAsApplyDoes) {
     BusPeer monitor("monitor");
     ASSERT_TRUE(monitor.ServeMonitor());
     const Outcome outcome = Quorvanectl({"profile", "switch", "2"});
@@ -102,6 +102,13 @@ TEST_F(QuorvanectlBusTest, WithoutTheWindowItSwitchesAndTellsTheMonitor) {
     EXPECT_EQ(outcome.out, "Slot 2 is current: stored profile 2\n");
     ASSERT_TRUE(WaitUntil([&] { return !monitor.Received().empty(); }));
     EXPECT_EQ(monitor.Received(), (std::vector<TCompanionMessage>{{kMsgProfileActivated, 1, 1}}));
+
+    // An Apply from the command line is heard as one from the window.
+    const Outcome applied = Quorvanectl({"apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    ASSERT_TRUE(WaitUntil([&] { return monitor.Received().size() == 2; }));
+    EXPECT_EQ(monitor.Received().back(),
+              (TCompanionMessage{kMsgProfileActivated, kReportRateUnchanged, 1}));
 }
 
 } // namespace

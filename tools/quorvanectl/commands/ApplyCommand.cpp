@@ -3,9 +3,12 @@
 #include "DeviceSession.h"
 #include "ExitCodes.h"
 #include "app/ApplyService.h"
+#include "app/BusCompanionLink.h"
 #include "commands/ProfileSession.h"
 #include "device/SystemMouseWorker.h"
 #include "localisation/Translate.h"
+
+#include <optional>
 
 namespace qv::cli {
 
@@ -65,8 +68,15 @@ int ApplyCommand::Run(CommandContext& context) {
 
     TApplyWindowState state;
     state.SystemMouseSettings = SystemMouseSettingsOf(dm.FCurrentProfileInfo);
-    TNoCompanionLink companion;
-    TApplyService service(dm, device->Hid(), session.Settings(), companion, state);
+    // The monitor program hears of the Apply as from the window (7035).
+    const std::unique_ptr<CompanionBus> bus =
+        context.makeCompanionBus ? context.makeCompanionBus() : nullptr;
+    std::optional<TBusCompanionLink> monitor;
+    if (bus)
+        monitor.emplace(*bus);
+    TNoCompanionLink nobody;
+    TApplyService service(dm, device->Hid(), session.Settings(),
+                          monitor ? static_cast<TCompanionLink&>(*monitor) : nobody, state);
 
     // A terminal has no window messages to run; the mouse's pauses are the
     // hooks' own real ones.
