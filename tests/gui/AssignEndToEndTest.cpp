@@ -15,13 +15,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace qv::gui {
 namespace {
 
 constexpr std::uint32_t kVirtualKeyS = 0x53;
 constexpr std::uint32_t kVirtualKeyLeftShift = 0xA0;
 constexpr std::uint32_t kVirtualKeyLeftControl = 0xA2;
+constexpr std::uint32_t kVirtualKeyQ = 0x51;
 constexpr int kComboKeyPosition = 6; // "Combo Key" on the menu's top level
+constexpr int kMacroPosition = 10;   // "Macro", whose first entry is "Macro Manager"
+constexpr std::uint8_t kKeyboardAction = 4;
 
 class AssignEndToEnd : public test::SessionFixture {
 protected:
@@ -31,14 +37,17 @@ protected:
         AOptions.Hooks = std::move(hooks);
     }
     FunctionMenuView* Menu() { return Window().findChild<FunctionMenuView*>("uiMenuEx1"); }
-    // Opens the button's menu and chooses the entry at APosition of ALevel;
-    // AWhileOpen then runs in the window the entry opens, which is closed
-    // with its button AClose.
-    void Choose(const char* AButton, int ALevel, int APosition,
+    // Opens the button's menu, moves over the entries of APath (one position
+    // per level) and clicks the last; AWhileOpen then runs in the window the
+    // entry opens, which is closed with its button AClose.
+    void Choose(const char* AButton, std::vector<int> APath,
                 std::function<void(QDialog&)> AWhileOpen, const char* AClose) {
         Click(AButton);
-        const QPoint at = Menu()->ItemRect(ALevel, APosition).center();
-        QTest::mouseMove(Menu(), at);
+        QPoint at;
+        for (std::size_t level = 0; level < APath.size(); ++level) {
+            at = Menu()->ItemRect(static_cast<int>(level), APath[level]).center();
+            QTest::mouseMove(Menu(), at);
+        }
         // Waits for the window, so that a missing one fails instead of hanging.
         auto* poll = new QTimer(Menu());
         poll->setInterval(20);
@@ -73,7 +82,7 @@ protected:
 };
 
 TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
-    Choose("BtnSet4", 0, kComboKeyPosition,
+    Choose("BtnSet4", {kComboKeyPosition},
         [this](QDialog& window) {
             EXPECT_EQ(window.objectName(), "TFrmCombo");
             keys->Press(kVirtualKeyLeftControl, false, 500);
@@ -99,6 +108,38 @@ TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
     EXPECT_EQ(slot.Entries[3].Params[2], 0);
     // The other buttons are as they were: the left click stays first.
     EXPECT_EQ(slot.Entries[0].FunctionCode, kFunctionCodeLeftClick);
+}
+
+TEST_F(AssignEndToEnd, AMacroRecordedInTheMacroManagerReachesTheMouse) {
+    // The factory library's one macro is current; recording replaces its actions.
+    Choose("BtnSet3", {kMacroPosition, 0},
+           [this](QDialog& window) {
+               QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStart"), Qt::LeftButton);
+               keys->Press(kVirtualKeyQ, false, 1000);
+               keys->Release(kVirtualKeyQ, false, 1100);
+               QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStop"), Qt::LeftButton);
+           },
+           "BTNOK");
+    const TBUTTONFUNCINFO& entry = Config().ButtonFuncInfo[2];
+    EXPECT_EQ(entry.FunctionIndex, kFunctionIndexMacro);
+    EXPECT_EQ(entry.MenuID, kMenuIDFirstLibraryMacro);
+    EXPECT_EQ(Find<QPushButton>("BtnSet3")->text(), "Macro #1");
+
+    Apply();
+    const TDeviceState mouse = ReadMouse();
+    const TDecodedSlot& slot = mouse.Slots[0];
+    ASSERT_GT(slot.Entries.size(), 2u);
+    EXPECT_EQ(slot.Entries[2].FunctionCode, kFunctionCodeMacro);
+    const int block = slot.Entries[2].Params[0];
+    const auto macro = std::find_if(slot.Macros.begin(), slot.Macros.end(),
+                                    [block](const TDecodedMacro& m) { return m.Block == block; });
+    ASSERT_NE(macro, slot.Macros.end());
+    std::vector<std::pair<int, int>> keysSent; // (state, HID usage) of the keyboard actions
+    for (const TDecodedAction& action : macro->Actions)
+        if (action.Kind == kKeyboardAction)
+            keysSent.emplace_back(action.State, action.Value);
+    const int q = KeyToHIDCode(kVirtualKeyQ, 0);
+    EXPECT_EQ(keysSent, (std::vector<std::pair<int, int>>{{1, q}, {0, q}}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "WindowTestKit.h"
 #include "device/KeyTables.h"
 #include "localisation/TextCodec.h"
+#include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
 #include "ui/FunctionMenu.h"
 
@@ -286,6 +287,22 @@ TEST_F(AssignmentTest, TheMenuOpensOnTheButtonsEntryAndReportsTheChoice) {
     EXPECT_TRUE(rules.Shared().SettingsChanged);
     A().BtnSet1Click(9);
     EXPECT_EQ(A().PlaceButtonTag(), 1);
+}
+
+TEST_F(AssignmentTest, ALanguageChangeShowsTheButtonsAndMenuInIt) {
+    UseLibrary({u"Fire"});
+    for (int item = 0; item < static_cast<int>(rules.Controls().LanguageItems.size()); ++item) {
+        rules.PopBoxLanguageChange(item);
+        if (language.Lang() == "0804")
+            break;
+    }
+    ASSERT_EQ(language.Lang(), "0804");
+    EXPECT_EQ(Caption(1), Translate("Right Click"));
+    EXPECT_NE(Caption(1), "Right Click");
+    const TuiMenuEx& menu = A().Menu();
+    EXPECT_EQ(menu.Items().Item(kMacroMenuPosition).SubItems().Item(1).Caption,
+              Translate("Macro") + " #1 <Fire>");
+    EXPECT_EQ(menu.Parameters.ItemFontFamily, "\u9ed1\u4f53");
 }
 
 // --- The macro manager ---
