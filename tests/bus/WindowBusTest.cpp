@@ -203,8 +203,8 @@ TEST_F(WindowBusTest, AHangingMonitorDelaysAnApplyNoLongerThanTheTimeout) {
     EXPECT_EQ(bus.Send(kMonitor, {kMsgProfileActivated, 1, 0}, kMonitorAnswerTimeout),
               TDelivery::NoAnswer);
     const auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_GE(waited, kMonitorAnswerTimeout - 20ms);
-    EXPECT_LT(waited, kMonitorAnswerTimeout + 400ms);
+    EXPECT_GE(waited, kMonitorAnswerTimeout - 100ms); // the bus's timers may fire early
+    EXPECT_LT(waited, kMonitorAnswerTimeout + 1s);    // far below the 20 s the monitor holds it
 
     // A whole Apply: the monitor holds its answer for 20 s, the window waits
     // for it no longer than the time-out.

@@ -140,6 +140,13 @@ TEST_F(MacroManagerWindowTest, RecordsTypedKeysWithLiveRows) {
     EXPECT_FALSE(Find<QPushButton>("BtnMacroStart")->isChecked());
 }
 
+TEST_F(MacroManagerWindowTest, AWindowGoneWhileRecordingLeavesNoHook) {
+    Click("BtnMacroStart");
+    library_.Press('Q', false, 1000);
+    window_.reset();
+    EXPECT_FALSE(library_.HookEnabled());
+}
+
 TEST_F(MacroManagerWindowTest, ReachedMaxShowsAt127Rows) {
     Find<QCheckBox>("BtnAutoDelay")->setChecked(false);
     Click("BtnMacroStart");

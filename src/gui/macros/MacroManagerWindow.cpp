@@ -50,6 +50,7 @@ MacroManagerWindow::MacroManagerWindow(HookFactory& AHooks, const TMACROKEYINFOL
     FRules = std::make_unique<TMacroManagerRules>(*this, *FRecorder, AList, AIndex, AFolder);
 
     auto* frame = new QFrame(this);
+    FFrame = frame;
     frame->setProperty("role", "dialogFrame");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +90,15 @@ MacroManagerWindow::MacroManagerWindow(HookFactory& AHooks, const TMACROKEYINFOL
         move(AParent->window()->geometry().center() - rect().center());
 }
 
-MacroManagerWindow::~MacroManagerWindow() = default;
+MacroManagerWindow::~MacroManagerWindow() {
+    // The widgets go first, while the rules and the recorder they forward to
+    // still exist, and without forwarding anything on the way.
+    for (QObject* child : FFrame->findChildren<QObject*>())
+        child->blockSignals(true);
+    FToolbar = nullptr;
+    FMacroList = nullptr;
+    delete FFrame;
+}
 
 QWidget* MacroManagerWindow::MakeTitleBar() {
     auto* bar = new QFrame(this);

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<TuiHook> FHook;
     std::unique_ptr<TMacroRecorder> FRecorder;
     std::unique_ptr<TMacroManagerRules> FRules;
+    QWidget* FFrame = nullptr;
     MacroListPanel* FMacroList = nullptr;
     MacroOptionsPanel* FOptions = nullptr;
     ActionEditor* FActions = nullptr;
