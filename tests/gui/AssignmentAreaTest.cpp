@@ -45,7 +45,10 @@ TEST_F(AssignmentAreaTest, ChoosingAnEntryAssignsIt) {
 
     Hover(0, 7); // "Basic"
     ASSERT_EQ(Model().Popups().size(), 2u);
-    EXPECT_GT(Menu()->PopupRect(1).left(), Menu()->PopupRect(0).left());
+    // Beside the top level: on its right, or on its left where the screen ends.
+    const QRect top = Menu()->PopupRect(0), sub = Menu()->PopupRect(1);
+    EXPECT_TRUE(sub.left() == top.right() + 1 || sub.right() + 1 == top.left());
+    EXPECT_EQ(sub.top(), Menu()->ItemRect(0, 7).top());
     ClickItem(0, 7); // opens only its sub-menu
     EXPECT_TRUE(Menu()->isVisible());
 

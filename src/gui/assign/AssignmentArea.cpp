@@ -27,6 +27,7 @@ constexpr int kButtonWidth = 124;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonSpacing = 8;
 constexpr int kColumnGap = 4;
+constexpr int kCaptionRoom = 10; // the skin's padding and border
 
 bool OnLeft(int ATag) {
     return std::find(kLeftColumn.begin(), kLeftColumn.end(), ATag) != kLeftColumn.end();
@@ -73,7 +74,7 @@ bool AssignmentArea::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void AssignmentArea::resizeEvent(QResizeEvent* AEvent) {
     QWidget::resizeEvent(AEvent);
     // The drawing reaches under the columns: its design box has room around the body.
-    const int side = kButtonWidth + kColumnGap - 28;
+    const int side = kButtonWidth + kColumnGap - 52;
     FDrawing->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
     PlaceButtons();
 }
@@ -135,11 +136,14 @@ void AssignmentArea::ShowState() {
     const std::optional<int>& points = FRules.Controls().AssignmentFontSize;
     for (int tag = 0; tag < kAssignButtonCount; ++tag) {
         QPushButton* button = Button(tag);
-        const QString caption = Q(c.Captions[static_cast<std::size_t>(tag)]);
-        if (button->text() != caption)
-            button->setText(caption);
         if (points && button->property("fontPoints").toString() != QString::number(*points))
             SetSkinProperty(*button, "fontPoints", QString::number(*points));
+        // A caption wider than the button ends in "...", as the longer
+        // translations would otherwise lose both ends.
+        const QString caption = button->fontMetrics().elidedText(
+            Q(c.Captions[static_cast<std::size_t>(tag)]), Qt::ElideRight, kButtonWidth - kCaptionRoom);
+        if (button->text() != caption)
+            button->setText(caption);
     }
     FMenu->ShowState();
 }
