@@ -3,6 +3,7 @@
 // switches profiles from its menu, and serves the monitor's name on the
 // session bus. One runs at a time; a second start ends at once.
 #include "app/DeviceBackend.h"
+#include "app/ProgramArguments.h"
 #include "gui/monitor/MonitorSession.h"
 #include "gui/skin/Skin.h"
 #include "platform/linux/DBusCompanionBus.h"
@@ -10,10 +11,7 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 
 namespace {
@@ -26,35 +24,22 @@ void PrintHelp() {
                  "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
 }
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> device;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (argument == "--device" && i + 1 < argc) {
-            device = argv[++i];
-        } else if (argument.rfind("--device=", 0) == 0) {
-            device = argument.substr(std::strlen("--device="));
-        } else {
-            std::cerr << "quorvane-monitor: unknown argument " << argument << " (see --help)\n";
-            return kExitBadArguments;
-        }
+    const qv::TProgramArguments arguments = qv::ParseProgramArguments(argc, argv);
+    if (arguments.Outcome == qv::TArgumentsOutcome::ShowHelp) {
+        PrintHelp();
+        return 0;
+    }
+    if (arguments.Outcome == qv::TArgumentsOutcome::Unknown) {
+        std::cerr << "quorvane-monitor: unknown argument " << arguments.Unknown
+                  << " (see --help)\n";
+        return kExitBadArguments;
     }
     // Without a display there is no tray either; the monitor still serves
     // the bus.
-    if (!HasDisplay())
+    if (!qv::HasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
@@ -64,7 +49,7 @@ int main(int argc, char** argv) {
     qv::gui::ApplySkin(application);
 
     qv::gui::MonitorSessionOptions options;
-    options.Device = qv::ChooseDeviceString(device);
+    options.Device = qv::ChooseDeviceString(arguments.Device);
     options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
     options.Bus = qv::CreateSessionCompanionBus();
     qv::gui::MonitorStart start = qv::gui::MonitorStart::Failed;

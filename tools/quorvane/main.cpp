@@ -1,6 +1,7 @@
 // quorvane: the configuration window. One instance at a time; a second start
 // ends at once, silently. Without a display it says so in one line.
 #include "app/DeviceBackend.h"
+#include "app/ProgramArguments.h"
 #include "app/ProgramStart.h"
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
@@ -10,9 +11,7 @@
 #include <QApplication>
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 
 namespace {
@@ -26,37 +25,23 @@ void PrintHelp() {
                  "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
 }
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> device;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (argument == "--device" && i + 1 < argc) {
-            device = argv[++i];
-        } else if (argument.rfind("--device=", 0) == 0) {
-            device = argument.substr(std::strlen("--device="));
-        } else {
-            std::cerr << "quorvane: unknown argument " << argument << " (see --help)\n";
-            return kExitBadArguments;
-        }
+    const qv::TProgramArguments arguments = qv::ParseProgramArguments(argc, argv);
+    if (arguments.Outcome == qv::TArgumentsOutcome::ShowHelp) {
+        PrintHelp();
+        return 0;
+    }
+    if (arguments.Outcome == qv::TArgumentsOutcome::Unknown) {
+        std::cerr << "quorvane: unknown argument " << arguments.Unknown << " (see --help)\n";
+        return kExitBadArguments;
     }
 
     const qv::TProgramStart start = qv::ClaimProgramInstance();
     if (start.Decision == qv::TStartDecision::AlreadyRunning)
         return 0;
-    if (!HasDisplay()) {
+    if (!qv::HasDisplay()) {
         std::cerr << "quorvane: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
                      "unset)\n";
         return kExitNoDisplay;
@@ -68,7 +53,7 @@ int main(int argc, char** argv) {
     qv::gui::ApplySkin(application);
 
     qv::gui::WindowSessionOptions options;
-    options.Device = qv::ChooseDeviceString(device);
+    options.Device = qv::ChooseDeviceString(arguments.Device);
     // The monitor program the window starts talks to the same mouse.
     ::setenv(qv::kDeviceEnvironmentVariable, options.Device.c_str(), 1);
     options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());

@@ -1,0 +1,37 @@
+#include "app/ProgramArguments.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace qv {
+
+TProgramArguments ParseProgramArguments(int argc, const char* const* argv) {
+    constexpr std::string_view kDeviceEquals = "--device=";
+    TProgramArguments result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            result.Outcome = TArgumentsOutcome::ShowHelp;
+            return result;
+        }
+        if (argument == "--device" && i + 1 < argc) {
+            result.Device = argv[++i];
+        } else if (argument.starts_with(kDeviceEquals)) {
+            result.Device = argument.substr(kDeviceEquals.size());
+        } else {
+            result.Outcome = TArgumentsOutcome::Unknown;
+            result.Unknown = argument;
+            return result;
+        }
+    }
+    return result;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+} // namespace qv
