@@ -1,13 +1,9 @@
 // The window's wiring: clicks reach the rules, and the rules' state reaches
 // the widgets. The real window on the offscreen platform, with the virtual
 // mouse behind the device worker.
-#include "gui/main/MainWindow.h"
-#include "OffscreenApplication.h"
-#include "TempDir.h"
+#include "SessionFixture.h"
 #include "emulator/VirtualMousePlatform.h"
-#include "gui/session/WindowSession.h"
-#include "gui/skin/Skin.h"
-#include "platform/registry/MemoryRegistry.h"
+#include "gui/main/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,40 +24,10 @@
 namespace qv::gui {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::SessionFixture {
 protected:
-    void SetUp() override {
-        ApplySkin(test::OffscreenApplication());
-        WindowSessionOptions options;
-        options.Device = "emulator";
-        options.ProgramFolder = QUORVANE_BIN_DIR;
-        options.RegistryStore = std::make_unique<MemoryRegistry>();
-        options.TouchDesktop = false;
-        options.WatchDevices = false;
-        std::string error;
-        session_ = WindowSession::Create(std::move(options), error);
-        ASSERT_TRUE(session_) << error;
-        Window().show();
-        Rules().DeviceArrival();
-    }
-    void TearDown() override { session_.reset(); }
-
-    MainWindow& Window() { return session_->Window(); }
-    TMainWindowRules& Rules() { return Window().Rules(); }
-    TMOUSECONFIGINFO& Config() { return session_->DM().FCurrentProfileInfo.ConfigInfo; }
     VirtualMouse& Mouse() {
         return static_cast<VirtualMousePlatform&>(session_->Platform()).Mouse();
-    }
-    template <typename W> W* Find(const char* name) {
-        W* widget = Window().findChild<W*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
-    // Lets the device worker finish and its completions arrive.
-    void Settle() {
-        session_->Worker().Drain();
-        QApplication::processEvents();
     }
     // Answers the next modal dialog by clicking the named button.
     void AnswerDialogWith(const char* button) {
@@ -70,8 +36,6 @@ protected:
                 QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
         });
     }
-
-    std::unique_ptr<WindowSession> session_;
 };
 
 TEST_F(MainWindowTest, TabsShowTheirPages) {

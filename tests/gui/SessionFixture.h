@@ -50,6 +50,7 @@ protected:
         return widget;
     }
     void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    // Lets the device worker finish and its completions arrive.
     void Settle() {
         session_->Worker().Drain();
         QApplication::processEvents();
