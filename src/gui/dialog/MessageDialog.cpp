@@ -1,6 +1,7 @@
 #include "gui/dialog/MessageDialog.h"
 
 #include "gui/bridge/Text.h"
+#include "gui/dialog/DialogButtons.h"
 #include "ui/MainWindowServices.h"
 
 #include <QFrame>
@@ -42,32 +43,25 @@ MessageDialog::MessageDialog(const QString& ATitle, const QString& AText, QWidge
     LabelText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LabelText->setMinimumSize(284, 96);
 
-    auto* BTNOK = new QPushButton(Tr("OK"), frame);
-    BTNOK->setObjectName("BTNOK");
-    BTNOK->setProperty("role", "dialog");
+    const DialogButtons buttons = MakeDialogButtons(frame);
+    QPushButton* BTNOK = buttons.OK;
+    QPushButton* BTNCANCEL = buttons.Cancel;
+    BTNOK->setText(Tr("OK"));
     BTNOK->setDefault(true);
-    auto* BTNCANCEL = new QPushButton(Tr("Cancel"), frame);
-    BTNCANCEL->setObjectName("BTNCANCEL");
-    BTNCANCEL->setProperty("role", "dialog");
+    BTNCANCEL->setText(Tr("Cancel"));
     connect(BTNOK, &QPushButton::clicked, this, [this] { done(kDialogOK); });
     connect(BTNCANCEL, &QPushButton::clicked, this, [this] { done(kDialogCancel); });
 
     auto* message = new QHBoxLayout;
     message->addWidget(Btnimage);
     message->addWidget(LabelText, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNOK);
-    buttons->addSpacing(24);
-    buttons->addWidget(BTNCANCEL);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(28, 20, 28, 24);
     layout->addWidget(LabelTitle);
     layout->addStretch();
     layout->addLayout(message);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
 }
 
 void MessageDialog::mousePressEvent(QMouseEvent* AEvent) {

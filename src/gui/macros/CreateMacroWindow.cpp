@@ -1,11 +1,11 @@
 #include "gui/macros/CreateMacroWindow.h"
 
 #include "gui/bridge/Text.h"
+#include "gui/dialog/DialogButtons.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/main/PageParts.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,13 +31,10 @@ CreateMacroWindow::CreateMacroWindow(const std::filesystem::path& AFolder, QWidg
     TextboxMacroName = new QLineEdit(frame);
     TextboxMacroName->setObjectName("TextboxMacroName");
     TextboxMacroName->installEventFilter(this);
-    auto* BTNOK = new QPushButton(frame);
-    BTNOK->setObjectName("BTNOK");
-    BTNOK->setProperty("role", "dialog");
+    const DialogButtons buttons = MakeDialogButtons(frame);
+    QPushButton* BTNOK = buttons.OK;
+    QPushButton* BTNCANCEL = buttons.Cancel;
     SetEnglishText(BTNOK, "OK");
-    auto* BTNCANCEL = new QPushButton(frame);
-    BTNCANCEL->setObjectName("BTNCANCEL");
-    BTNCANCEL->setProperty("role", "dialog");
     SetEnglishText(BTNCANCEL, "Cancel");
     // Enter is taken when it is released in the name box, not as a default
     // button's press.
@@ -47,12 +44,6 @@ CreateMacroWindow::CreateMacroWindow(const std::filesystem::path& AFolder, QWidg
             [this] { FRules.BtnOKClick(TextboxMacroName->text().toStdString()); });
     connect(BTNCANCEL, &QPushButton::clicked, this, [this] { FRules.BtnCancelClick(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BTNOK);
-    buttons->addSpacing(24);
-    buttons->addWidget(BTNCANCEL);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(28, 16, 28, 20);
     layout->addWidget(title);
@@ -60,7 +51,7 @@ CreateMacroWindow::CreateMacroWindow(const std::filesystem::path& AFolder, QWidg
     layout->addWidget(MakeLabel("Label1", "New macro name:", "", frame));
     layout->addWidget(TextboxMacroName);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
 
     // Centred on the main window, the top of the window chain.
     if (AParent)
