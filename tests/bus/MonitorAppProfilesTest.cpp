@@ -4,6 +4,7 @@
 // follows them through its X11 source, and the virtual mouse is switched by
 // the same road as the menu's profile entries.
 #include "BusPeer.h"
+#include "MonitorTestOptions.h"
 #include "OffscreenApplication.h"
 #include "ScopedEnvironment.h"
 #include "XClient.h"
@@ -11,7 +12,6 @@
 #include "emulator/VirtualMousePlatform.h"
 #include "gui/monitor/MonitorSession.h"
 #include "gui/skin/Skin.h"
-#include "platform/registry/MemoryRegistry.h"
 #include "platform/shell/Folders.h"
 #include "ui/AppProfileMenu.h"
 
@@ -47,16 +47,9 @@ protected:
     }
 
     void Open() {
-        MonitorSessionOptions options;
-        options.Device = "emulator";
-        options.ProgramFolder = QUORVANE_BIN_DIR;
-        options.RegistryStore = std::make_unique<MemoryRegistry>();
-        options.WatchDevices = false;
-        options.Bus = std::make_unique<DBusCompanionBus>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection));
         MonitorStart start = MonitorStart::Failed;
         std::string error;
-        session = MonitorSession::Create(std::move(options), start, error);
+        session = MonitorSession::Create(test::MonitorTestOptions(kConnection), start, error);
         ASSERT_EQ(start, MonitorStart::Running) << error;
         ASSERT_NE(session->AppProfiles(), nullptr);
     }

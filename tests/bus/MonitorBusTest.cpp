@@ -2,13 +2,13 @@
 // connection of its own (its tray on the offscreen platform), and as the
 // built program.
 #include "BusPeer.h"
+#include "MonitorTestOptions.h"
 #include "OffscreenApplication.h"
 #include "app/CompanionContract.h"
 #include "emulator/VirtualMousePlatform.h"
 #include "gui/monitor/MonitorSession.h"
 #include "gui/skin/Skin.h"
 #include "localisation/Translate.h"
-#include "platform/registry/MemoryRegistry.h"
 #include "profiles/DMUnit.h"
 #include "ui/AppProfileMenu.h"
 #include "ui/MonitorTexts.h"
@@ -39,16 +39,9 @@ protected:
     }
 
     MonitorStart Open() {
-        MonitorSessionOptions options;
-        options.Device = "emulator";
-        options.ProgramFolder = QUORVANE_BIN_DIR;
-        options.RegistryStore = std::make_unique<MemoryRegistry>();
-        options.WatchDevices = false;
-        options.Bus = std::make_unique<DBusCompanionBus>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection));
         MonitorStart start = MonitorStart::Failed;
         std::string error;
-        session_ = MonitorSession::Create(std::move(options), start, error);
+        session_ = MonitorSession::Create(test::MonitorTestOptions(kConnection), start, error);
         EXPECT_EQ(session_ != nullptr, start == MonitorStart::Running) << error;
         return start;
     }
