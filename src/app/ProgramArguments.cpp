@@ -1,7 +1,7 @@
 #include "app/ProgramArguments.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <ostream>
 
 namespace qv {
 
@@ -25,6 +25,23 @@ TProgramArguments ParseProgramArguments(int argc, const char* const* argv) {
         }
     }
     return result;
+}
+
+std::optional<int> AnswerArguments(const TProgramArguments& AArguments, std::string_view AProgram,
+                                   std::string_view AWhat, std::ostream& AOut, std::ostream& AErr) {
+    switch (AArguments.Outcome) {
+    case TArgumentsOutcome::ShowHelp:
+        AOut << "Usage: " << AProgram << " [--device hidraw|emulator|emulator:DIR]\n"
+             << AWhat << " Without --device the\n"
+                        "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
+        return 0;
+    case TArgumentsOutcome::Unknown:
+        AErr << AProgram << ": unknown argument " << AArguments.Unknown << " (see --help)\n";
+        return kExitBadArguments;
+    case TArgumentsOutcome::Run:
+        break;
+    }
+    return std::nullopt;
 }
 
 bool HasDisplay() {

@@ -2,8 +2,10 @@
 // The command line both windowed programs take: --help (-h) and
 // --device NAME (or --device=NAME). Each program prints its own usage text
 // and messages; this only reads the arguments.
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -22,6 +24,14 @@ struct TProgramArguments {
 // Reads argv[1..argc); stops at the first --help or unknown argument, so
 // what comes first decides. A trailing --device without a name is unknown.
 TProgramArguments ParseProgramArguments(int argc, const char* const* argv);
+
+inline constexpr int kExitBadArguments = 100;
+
+// Prints the usage text (AProgram's name and one line saying what it is) or
+// the complaint about an unknown argument, and gives the exit status to end
+// with; nothing when the program goes on.
+std::optional<int> AnswerArguments(const TProgramArguments& AArguments, std::string_view AProgram,
+                                   std::string_view AWhat, std::ostream& AOut, std::ostream& AErr);
 
 // Whether a display (X11, Wayland or a named Qt platform) is there.
 bool HasDisplay();

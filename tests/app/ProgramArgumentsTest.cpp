@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) {
         return std::string(info.param.Name);
     });
+
+// Help goes to the output and ends well, an unknown argument to the error
+// stream with the malformed-arguments status, and a run prints nothing.
+TEST(ProgramArgumentsAnswer, HelpOrComplaintOrNothing) {
+    struct Row {
+        TProgramArguments Arguments;
+        std::optional<int> Status;
+        std::string Out, Err;
+    };
+    const Row rows[] = {
+        {{O::Run, std::nullopt, ""}, std::nullopt, "", ""},
+        {{O::ShowHelp, std::nullopt, ""},
+         0,
+         "Usage: quorvane-x [--device hidraw|emulator|emulator:DIR]\n"
+         "A thing. Without --device the\n"
+         "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n",
+         ""},
+        {{O::Unknown, std::nullopt, "--bogus"},
+         kExitBadArguments,
+         "",
+         "quorvane-x: unknown argument --bogus (see --help)\n"},
+    };
+    for (const Row& row : rows) {
+        std::ostringstream out, err;
+        EXPECT_EQ(AnswerArguments(row.Arguments, "quorvane-x", "A thing.", out, err), row.Status);
+        EXPECT_EQ(out.str(), row.Out);
+        EXPECT_EQ(err.str(), row.Err);
+    }
+}
 
 } // namespace
 } // namespace qv

@@ -12,31 +12,15 @@
 #include <QApplication>
 
 #include <iostream>
+#include <optional>
 #include <string>
-
-namespace {
-
-constexpr int kExitBadArguments = 100;
-
-void PrintHelp() {
-    std::cout << "Usage: quorvane-monitor [--device hidraw|emulator|emulator:DIR]\n"
-                 "The tray monitor of the Quorvane mouse. Without --device the\n"
-                 "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const qv::TProgramArguments arguments = qv::ParseProgramArguments(argc, argv);
-    if (arguments.Outcome == qv::TArgumentsOutcome::ShowHelp) {
-        PrintHelp();
-        return 0;
-    }
-    if (arguments.Outcome == qv::TArgumentsOutcome::Unknown) {
-        std::cerr << "quorvane-monitor: unknown argument " << arguments.Unknown
-                  << " (see --help)\n";
-        return kExitBadArguments;
-    }
+    if (const std::optional<int> status =
+            qv::AnswerArguments(arguments, "quorvane-monitor",
+                                "The tray monitor of the Quorvane mouse.", std::cout, std::cerr))
+        return *status;
     // Without a display there is no tray either; the monitor still serves
     // the bus.
     if (!qv::HasDisplay())

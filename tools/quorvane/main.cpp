@@ -12,31 +12,20 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr int kExitNoDisplay = 2;
-constexpr int kExitBadArguments = 100;
-
-void PrintHelp() {
-    std::cout << "Usage: quorvane [--device hidraw|emulator|emulator:DIR]\n"
-                 "The configuration window of the Quorvane mouse. Without --device the\n"
-                 "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const qv::TProgramArguments arguments = qv::ParseProgramArguments(argc, argv);
-    if (arguments.Outcome == qv::TArgumentsOutcome::ShowHelp) {
-        PrintHelp();
-        return 0;
-    }
-    if (arguments.Outcome == qv::TArgumentsOutcome::Unknown) {
-        std::cerr << "quorvane: unknown argument " << arguments.Unknown << " (see --help)\n";
-        return kExitBadArguments;
-    }
+    if (const std::optional<int> status =
+            qv::AnswerArguments(arguments, "quorvane",
+                                "The configuration window of the Quorvane mouse.", std::cout, std::cerr))
+        return *status;
 
     const qv::TProgramStart start = qv::ClaimProgramInstance();
     if (start.Decision == qv::TStartDecision::AlreadyRunning)
