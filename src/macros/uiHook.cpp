@@ -3,21 +3,14 @@
 #include <utility>
 
 #include "device/KeyTables.h"
+#include "device/VirtualKeys.h"
 
 namespace qv {
 namespace {
 
-constexpr std::uint32_t kVkLWin = 0x5B;
-constexpr std::uint32_t kVkRWin = 0x5C;
-constexpr std::uint32_t kVkLShift = 0xA0;
-constexpr std::uint32_t kVkRShift = 0xA1;
-constexpr std::uint32_t kVkLControl = 0xA2;
-constexpr std::uint32_t kVkRControl = 0xA3;
-constexpr std::uint32_t kVkLMenu = 0xA4;
-constexpr std::uint32_t kVkRMenu = 0xA5;
-
 bool IsModifierKey(std::uint32_t vk) {
-    return (vk >= kVkLShift && vk <= kVkRMenu) || vk == kVkLWin || vk == kVkRWin;
+    return (vk >= kVirtualKeyLeftShift && vk <= kVirtualKeyRightAlt) || vk == kVirtualKeyLeftWin ||
+           vk == kVirtualKeyRightWin;
 }
 
 bool IsRelease(const TKBDLLHOOKSTRUCT& e) { return (e.flags & kHookFlagReleased) != 0; }
@@ -132,10 +125,10 @@ std::uint16_t TuiHook::HeldModifiers(std::string& APrefix) const {
     };
     // The order of the text: Ctrl, Alt, Win, Shift.
     static constexpr Modifier kModifiers[] = {
-        {kVkLControl, kVkRControl, kModifierCtrl, "Ctrl+"},
-        {kVkLMenu, kVkRMenu, kModifierAlt, "Alt+"},
-        {kVkLWin, kVkRWin, kModifierWin, "Win+"},
-        {kVkLShift, kVkRShift, kModifierShift, "Shift+"},
+        {kVirtualKeyLeftControl, kVirtualKeyRightControl, kModifierCtrl, "Ctrl+"},
+        {kVirtualKeyLeftAlt, kVirtualKeyRightAlt, kModifierAlt, "Alt+"},
+        {kVirtualKeyLeftWin, kVirtualKeyRightWin, kModifierWin, "Win+"},
+        {kVirtualKeyLeftShift, kVirtualKeyRightShift, kModifierShift, "Shift+"},
     };
     std::uint16_t bits = 0;
     for (const Modifier& m : kModifiers) {

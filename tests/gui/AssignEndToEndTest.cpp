@@ -5,6 +5,7 @@
 #include "SessionFixture.h"
 #include "device/KeyTables.h"
 #include "device/SlotReader.h"
+#include "device/VirtualKeys.h"
 #include "gui/assign/AssignmentArea.h"
 #include "gui/menu/FunctionMenuView.h"
 #include "profiles/FunctionTable.h"
@@ -21,10 +22,6 @@
 namespace qv::gui {
 namespace {
 
-constexpr std::uint32_t kVirtualKeyS = 0x53;
-constexpr std::uint32_t kVirtualKeyLeftShift = 0xA0;
-constexpr std::uint32_t kVirtualKeyLeftControl = 0xA2;
-constexpr std::uint32_t kVirtualKeyQ = 0x51;
 constexpr int kComboKeyPosition = 6; // "Combo Key" on the menu's top level
 constexpr int kMacroPosition = 10;   // "Macro", whose first entry is "Macro Manager"
 constexpr std::uint8_t kKeyboardAction = 4;

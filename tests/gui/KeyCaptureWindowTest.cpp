@@ -3,6 +3,7 @@
 #include "FakeHookFactory.h"
 #include "OffscreenApplication.h"
 #include "device/KeyTables.h"
+#include "device/VirtualKeys.h"
 #include "gui/capture/KeyCaptureWindow.h"
 #include "gui/skin/Skin.h"
 #include "ui/MainWindowServices.h"
@@ -19,13 +20,6 @@
 
 namespace qv::gui {
 namespace {
-
-constexpr std::uint32_t kVirtualKeyA = 0x41;
-constexpr std::uint32_t kVirtualKeyS = 0x53;
-constexpr std::uint32_t kVirtualKeyF4 = 0x73;
-constexpr std::uint32_t kVirtualKeyLeftShift = 0xA0;
-constexpr std::uint32_t kVirtualKeyLeftControl = 0xA2;
-constexpr std::uint32_t kVirtualKeyRightControl = 0xA3;
 
 class KeyCaptureWindowTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // captions, hints and the macro sub-menu.
 #include "WindowTestKit.h"
 #include "device/KeyTables.h"
+#include "device/VirtualKeys.h"
 #include "localisation/TextCodec.h"
 #include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
@@ -19,10 +20,6 @@ using test::WindowFixture;
 
 const std::string kClickDialog = "Warning|At least one \"Click\" function to be retained.";
 const std::string kMacroDialog = "Warning!|You can assign macros to buttons shall not exceed 5 .";
-
-constexpr std::uint16_t kVirtualKeyA = 0x41;
-constexpr std::uint16_t kVirtualKeyF10 = 0x79;
-constexpr std::uint16_t kVirtualKeyRightControl = 0xA3;
 
 // A library of macros "M1", "M2", ... at positions 0, 1, ...
 TMACROKEYINFOLIST Library(const std::vector<std::u16string>& names) {

@@ -2,6 +2,7 @@
 // button functions.
 #include "ui/ButtonTexts.h"
 
+#include "device/VirtualKeys.h"
 #include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
 
@@ -13,11 +14,6 @@
 
 namespace qv {
 namespace {
-
-constexpr std::uint16_t kVirtualKeyA = 0x41;
-constexpr std::uint16_t kVirtualKeyX = 0x58;
-constexpr std::uint16_t kVirtualKeyF10 = 0x79;
-constexpr std::uint16_t kVirtualKeyLeftControl = 0xA2;
 
 // An entry holding the function of `functionIndex` with the menu ID given.
 TBUTTONFUNCINFO Entry(int functionIndex, int menuId, std::function<void(TBUTTONFUNCINFO&)> data) {

@@ -1,18 +1,13 @@
 // The key capture windows' rules: the text shown at the start and what each
 // recorded event makes of the shown and handed-back key.
 #include "device/KeyTables.h"
+#include "device/VirtualKeys.h"
 #include "ui/KeyCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace qv {
 namespace {
-
-constexpr int kVirtualKeyA = 0x41;
-constexpr int kVirtualKeyB = 0x42;
-constexpr int kVirtualKeyS = 0x53;
-constexpr int kVirtualKeyF4 = 0x73;
-constexpr int kVirtualKeyRightControl = 0xA3;
 
 TEST(SingleKeyCapture, ShowsTheGivenKeyAndTakesTheLastEvent) {
     TSingleKeyCapture capture({kVirtualKeyF4, 0});

@@ -1,6 +1,7 @@
 #include "AssignmentShots.h"
 
 #include "device/KeyTables.h"
+#include "device/VirtualKeys.h"
 #include "gui/assign/AssignmentArea.h"
 #include "gui/capture/KeyCaptureWindow.h"
 #include "gui/main/MainPage.h"
@@ -56,8 +57,6 @@ bool SaveFunctionMenu(gui::MainWindow& AWindow, const QString& AFile) {
 }
 
 bool SaveCaptureWindows(gui::MainWindow& AWindow, gui::HookFactory& AHooks, const QString& AStem) {
-    constexpr std::uint16_t kVirtualKeyF10 = 0x79;
-    constexpr std::uint16_t kVirtualKeyLeftControl = 0xA2;
     bool ok = true;
     {
         gui::SingleKeyWindow single({kVirtualKeyLeftControl, 0}, AHooks, &AWindow);

@@ -1,6 +1,7 @@
 #include "MacroScreens.h"
 
 #include "ScriptedKeyboard.h"
+#include "device/VirtualKeys.h"
 #include "gui/macros/CreateMacroWindow.h"
 #include "gui/macros/MacroManagerWindow.h"
 #include "macros/MacroRecord.h"
@@ -12,8 +13,6 @@
 
 namespace qv::screenshots {
 namespace {
-
-constexpr std::uint32_t kCtrl = 0xA2;
 
 // A library of three macros; the second one has unbalanced presses.
 TMACROKEYINFOLIST Library() {
@@ -43,14 +42,14 @@ void Click(QWidget& AWindow, const char* AName) {
 // Ctrl+C, a pause, Ctrl+V, then W held for a while.
 void TypeCopyPasteAndRun(ScriptedKeyboard& AKeyboard, std::uint32_t AStart) {
     std::uint32_t t = AStart;
-    AKeyboard.Key(kCtrl, true, t);
+    AKeyboard.Key(kVirtualKeyLeftControl, true, t);
     AKeyboard.Key('C', true, t += 85);
     AKeyboard.Key('C', false, t += 62);
-    AKeyboard.Key(kCtrl, false, t += 48);
-    AKeyboard.Key(kCtrl, true, t += 730);
+    AKeyboard.Key(kVirtualKeyLeftControl, false, t += 48);
+    AKeyboard.Key(kVirtualKeyLeftControl, true, t += 730);
     AKeyboard.Key('V', true, t += 91);
     AKeyboard.Key('V', false, t += 57);
-    AKeyboard.Key(kCtrl, false, t += 44);
+    AKeyboard.Key(kVirtualKeyLeftControl, false, t += 44);
     AKeyboard.Key('W', true, t += 420);
     AKeyboard.Key('W', false, t += 1500);
 }
