@@ -1,6 +1,7 @@
 #include "gui/capture/KeyCaptureWindow.h"
 
 #include "gui/bridge/Text.h"
+#include "gui/dialog/DialogButtons.h"
 #include "gui/main/PageParts.h"
 #include "ui/MainWindowServices.h"
 
@@ -47,11 +48,7 @@ KeyCaptureWindow::KeyCaptureWindow(const char* AName, std::string_view ATitle,
     setObjectName(AName);
     setFixedSize(kWidth, kHeight);
     setWindowTitle(Tr(ATitle));
-    auto* frame = new QFrame(this);
-    frame->setProperty("role", "dialogFrame");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    QFrame* frame = MakeDialogFrame(*this);
 
     QLabel* Label2 = MakeLabel("Label2", ATitle, "dialogTitle", frame);
     Label2->setAlignment(Qt::AlignCenter);

@@ -1,9 +1,20 @@
 #include "gui/dialog/DialogButtons.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv::gui {
+
+QFrame* MakeDialogFrame(QWidget& ADialog) {
+    auto* frame = new QFrame(&ADialog);
+    frame->setProperty("role", "dialogFrame");
+    auto* outer = new QVBoxLayout(&ADialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    return frame;
+}
 
 DialogButtons MakeDialogButtons(QWidget* AParent) {
     DialogButtons buttons{new QPushButton(AParent), new QPushButton(AParent), new QHBoxLayout};

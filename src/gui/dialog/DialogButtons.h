@@ -1,7 +1,10 @@
-// The OK and Cancel buttons the program's dialogs share: named BTNOK and
-// BTNCANCEL, drawn by the skin as dialog buttons, centred side by side.
+// What the program's dialogs share: the frame that fills a dialog and on
+// which the skin draws its background, and the OK and Cancel buttons, named
+// BTNOK and BTNCANCEL, drawn by the skin as dialog buttons, centred side by
+// side.
 #pragma once
 
+class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -13,6 +16,9 @@ struct DialogButtons {
     QPushButton* Cancel;
     QHBoxLayout* Row; // not yet in a layout; the dialog places it
 };
+
+// Makes the frame that fills ADialog; the dialog's widgets go on it.
+QFrame* MakeDialogFrame(QWidget& ADialog);
 
 // Makes both buttons, without texts, on AParent, and their row.
 DialogButtons MakeDialogButtons(QWidget* AParent);

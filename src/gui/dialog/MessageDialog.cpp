@@ -20,11 +20,7 @@ MessageDialog::MessageDialog(const QString& ATitle, const QString& AText, QWidge
     setObjectName("TFrmDialog");
     setFixedSize(kWidth, kHeight);
     // The skin draws the dialog's background on a frame that fills it.
-    auto* frame = new QFrame(this);
-    frame->setProperty("role", "dialogFrame");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    QFrame* frame = MakeDialogFrame(*this);
     setWindowTitle(ATitle);
 
     LabelTitle = new QLabel(ATitle, frame);

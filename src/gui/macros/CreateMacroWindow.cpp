@@ -20,11 +20,7 @@ CreateMacroWindow::CreateMacroWindow(const std::filesystem::path& AFolder, QWidg
     setObjectName("TFrmCreat");
     setWindowTitle(Tr("Create macro"));
     setFixedSize(kWidth, kHeight);
-    auto* frame = new QFrame(this);
-    frame->setProperty("role", "dialogFrame");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    QFrame* frame = MakeDialogFrame(*this);
 
     QLabel* title = MakeLabel("LabelTitle", "Create macro", "", frame);
     title->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/Text.h"
+#include "gui/dialog/DialogButtons.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/macros/ActionEditor.h"
 #include "gui/macros/ActionToolbar.h"
@@ -49,12 +50,8 @@ MacroManagerWindow::MacroManagerWindow(HookFactory& AHooks, const TMACROKEYINFOL
     FRecorder = std::make_unique<TMacroHookRecorder>(*FHook);
     FRules = std::make_unique<TMacroManagerRules>(*this, *FRecorder, AList, AIndex, AFolder);
 
-    auto* frame = new QFrame(this);
+    QFrame* frame = MakeDialogFrame(*this);
     FFrame = frame;
-    frame->setProperty("role", "dialogFrame");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
 
     FMacroList = new MacroListPanel(*FRules, frame);
     FOptions = new MacroOptionsPanel(*FRules, frame);
