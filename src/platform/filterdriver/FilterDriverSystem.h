@@ -71,8 +71,9 @@ public:
     // The device's hardware IDs, most specific first; empty when they cannot
     // be read.
     virtual std::vector<std::string> HardwareIds(std::size_t Index) const = 0;
-    // The device's filter list: empty when the device has none, nullopt when
-    // it cannot be read.
+    // The device's filter list: empty when the device has none (on Windows
+    // the property read then fails with ERROR_INVALID_DATA), nullopt when it
+    // cannot be read.
     virtual std::optional<std::vector<std::string>> Filters(std::size_t Index,
                                                             TFilterPosition Position) const = 0;
     // Replaces the filter list with `Names` (an empty list writes an empty
@@ -82,8 +83,9 @@ public:
     // The device node's status bits, nullopt when they cannot be read.
     virtual std::optional<std::uint32_t> DevNodeStatus(std::size_t Index) const = 0;
     // Disables the device and enables it again 100 ms later, both with global
-    // scope, so that its driver stack is built anew. False when either step
-    // failed.
+    // scope (DIF_PROPERTYCHANGE with DICS_DISABLE, then DICS_ENABLE,
+    // DICS_FLAG_GLOBAL), so that its driver stack is built anew. False when
+    // either step failed.
     virtual bool Restart(std::size_t Index) = 0;
 };
 
@@ -111,8 +113,9 @@ public:
     virtual std::uint32_t RemoveService(const std::string& Name) = 0;
 };
 
-// One start of the installer tool: "open", hidden window, environment strings
-// expanded in the parameters.
+// One start of the installer tool: ShellExecuteExW with "open", SW_HIDE, the
+// mask 0x240 (keep the process handle, expand environment strings), then a
+// wait without time limit and the handle closed.
 struct TInstallerRun {
     std::filesystem::path Program;
     std::string Parameters;
@@ -151,15 +154,18 @@ enum class TControlOpenMode {
     Overlapped,
 };
 
-// The driver's control device, opened for reading and writing, shared.
+// The driver's control device, opened for reading and writing, shared,
+// existing, normal attributes (CreateFileW; FILE_FLAG_OVERLAPPED for
+// Overlapped).
 class FilterControlDevice {
 public:
     virtual ~FilterControlDevice() = default;
 
     // Sends `In` with `IoControlCode` and fills `Out` with the driver's
-    // answer; `In` and `Out` may be the same bytes. Blocks until the driver
-    // answers; on a device opened Overlapped, Cancel() from another thread
-    // ends the pending and every later exchange with kOperationAborted.
+    // answer (DeviceIoControl); `In` and `Out` may be the same bytes. Blocks
+    // until the driver answers. On a device opened Overlapped, Cancel() from
+    // another thread (CancelIoEx) ends the pending and every later exchange
+    // with kOperationAborted, also one that had not begun yet.
     virtual TControlResult Exchange(std::uint32_t IoControlCode, std::span<const std::uint8_t> In,
                                     std::span<std::uint8_t> Out) = 0;
     virtual void Cancel() = 0;
@@ -175,7 +181,7 @@ public:
     // Null when the service manager cannot be opened with full access.
     virtual std::unique_ptr<ServiceManager> OpenServiceManager() = 0;
 
-    // The system's folder of kernel drivers (Windows folder +
+    // The system's folder of kernel drivers (GetWindowsDirectoryW +
     // "\System32\Drivers"); nullopt where there is none.
     virtual std::optional<std::filesystem::path> DriverFolder() = 0;
     virtual bool RemoveFile(const std::filesystem::path& Path) = 0;
