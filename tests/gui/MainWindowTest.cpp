@@ -38,6 +38,15 @@ protected:
     }
 };
 
+TEST_F(MainWindowTest, CarriesAnIdleFilterDriverComponent) {
+    const TuiSTDCommand& command = session_->STDCommand();
+    EXPECT_EQ(command.DriverInfo(), TDriverInfo{}) << "the shipped config.ini keeps the defaults";
+    EXPECT_TRUE(command.GetHIDDeviceList().empty());
+    EXPECT_TRUE(command.GetUSBDeviceList().empty());
+    EXPECT_EQ(command.DevicePath(), "/dev/usbxflt00001");
+    EXPECT_FALSE(command.Active());
+}
+
 TEST_F(MainWindowTest, TabsShowTheirPages) {
     const std::pair<const char*, int> tabs[] = {
         {"BtnCPI", 1}, {"BtnColor", 2}, {"BtnUpdate", 3}, {"BtnMainConfig", 0}};
