@@ -130,5 +130,13 @@ TEST_F(MainWindowTest, TheLanguageBoxRetranslatesTheWindow) {
     EXPECT_EQ(Find<QPushButton>("BtnApply")->text(), "Apply");
 }
 
+// The INFO page offers no web link that cannot answer.
+TEST_F(MainWindowTest, TheInfoPageShowsNoDeadWebLink) {
+    Click("BtnUpdate");
+    EXPECT_TRUE(Find<QWidget>("TextHelpInfo")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("Label17")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("TextWebsite")->isVisible());
+}
+
 } // namespace
 } // namespace qv::gui
