@@ -181,7 +181,7 @@ QWidget* MainWindow::MakeBottomBar() {
 }
 
 void MainWindow::LoadCustomCursors() {
-    const QString images = QString::fromStdString((FParts.Rules.ProgramFolder / "images").string());
+    const QString images = QString::fromStdString((FParts.Rules.Folders.Data / "images").string());
     FHandCursor = LoadCursorFile(images + "/hand.cur");
     if (FHandCursor)
         for (QPushButton* button : findChildren<QPushButton*>())
