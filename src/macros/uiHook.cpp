@@ -17,7 +17,7 @@ bool IsRelease(const TKBDLLHOOKSTRUCT& e) { return (e.flags & kHookFlagReleased)
 int ExtendedOf(const TKBDLLHOOKSTRUCT& e) { return (e.flags & kHookFlagExtended) != 0 ? 1 : 0; }
 
 // Virtual-key codes index the recorder's 256-entry key state; 0 means "none"
-// in the recorder's state, so such events are passed on untouched.
+// in the recorder's state, so such events are never recorded.
 bool Recordable(const TKBDLLHOOKSTRUCT* e) { return e && e->vkCode != 0 && e->vkCode < 256; }
 
 } // namespace
@@ -102,8 +102,17 @@ void TuiHook::ComboKeyRecorder(void* AContext, int, std::uint32_t,
 
 void TuiHook::MacroKeyExRecorder(void* AContext, int, std::uint32_t,
                                  const TKBDLLHOOKSTRUCT* AEvent, std::uint8_t* ABlocked) {
-    if (AContext && ABlocked && Recordable(AEvent))
-        static_cast<TuiHook*>(AContext)->MacroKey(*AEvent, *ABlocked);
+    if (!AContext || !ABlocked || !AEvent)
+        return;
+    auto* self = static_cast<TuiHook*>(AContext);
+    if (Recordable(AEvent))
+        self->MacroKey(*AEvent, *ABlocked);
+    else if (self->MacroRecording())
+        *ABlocked = 1; // a key without a name is not recorded, but kept back all the same
+}
+
+bool TuiHook::MacroRecording() const {
+    return OnRecordKeyboardMacroKeyEx && FMacroKeyList.size() <= kMacroListLimit;
 }
 
 void TuiHook::SingleKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked) {
@@ -192,7 +201,7 @@ void TuiHook::ComboKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked) {
 }
 
 void TuiHook::MacroKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked) {
-    if (!OnRecordKeyboardMacroKeyEx || FMacroKeyList.size() > kMacroListLimit)
+    if (!MacroRecording())
         return;
     const bool release = IsRelease(AEvent);
     const int press = release ? 0 : 1;

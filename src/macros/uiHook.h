@@ -80,6 +80,8 @@ private:
     void SingleKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked);
     void ComboKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked);
     void MacroKey(const TKBDLLHOOKSTRUCT& AEvent, std::uint8_t& ABlocked);
+    // A macro records: a handler is set and the list is not full.
+    bool MacroRecording() const;
     void StartHook(HookCallback ACallback);
     void StopHook();
     std::uint16_t HeldModifiers(std::string& APrefix) const;

@@ -173,7 +173,16 @@ void TMacroManagerRules::DelayEdited(int AValue) {
     FHost.Refresh();
 }
 
-void TMacroManagerRules::DelayEditLeft() {
+void TMacroManagerRules::DelayEditLeft(int AValue) {
+    // A value turned with the arrows and never confirmed is not lost; an
+    // unchanged one is not brought into range behind the user's back.
+    if (C.EditingRow >= 0 && AValue != C.EditingValue)
+        DelayEdited(AValue);
+    else
+        DelayEditCancelled();
+}
+
+void TMacroManagerRules::DelayEditCancelled() {
     if (C.EditingRow < 0)
         return;
     C.EditingRow = -1;

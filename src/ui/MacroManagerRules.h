@@ -122,8 +122,11 @@ public:
     // The action list and its delays.
     void ActionRowSelected(int ARow);
     void ActionRowDoubleClicked(int ARow);
+    // Enter stores the box's value; leaving the box stores it when it was
+    // changed; Escape stores nothing.
     void DelayEdited(int AValue);
-    void DelayEditLeft();
+    void DelayEditLeft(int AValue);
+    void DelayEditCancelled();
     // Recording and the toolbar.
     void BtnMacroStartClick();
     void BtnMacroStopClick();

@@ -5,7 +5,6 @@
 #include "profiles/ProfileFolders.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace qv {
 namespace {
@@ -191,13 +190,8 @@ void TMainWindowRules::BtnHelpClick() {
 }
 
 void TMainWindowRules::Label17Click() {
-    std::string address(kWebsiteText);
-    std::string head = address.substr(0, 4);
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (head != "http")
-        address = "http://" + address;
-    FHost.OpenWithShell(address);
+    if (const auto target = WebLinkTarget(kWebsiteText))
+        FHost.OpenWithShell(*target);
 }
 
 void TMainWindowRules::DeviceArrival() {

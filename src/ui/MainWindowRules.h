@@ -17,6 +17,7 @@
 #include "ui/ButtonAssignment.h"
 #include "ui/MainWindowServices.h"
 #include "ui/PerformancePage.h"
+#include "ui/WebLink.h"
 #include "ui/uiCommandSetting.h"
 
 #include <array>
@@ -40,7 +41,9 @@ inline constexpr std::chrono::milliseconds kCloseAfterOKInterval{500};
 // Cyrillic letters of "усский".
 inline constexpr std::string_view kRussianBoxName = "P\u0443\u0441\u0441\u043a\u0438\u0439";
 
-// The web address the information page links to.
+// The web address the information page names. No address of the maker is
+// known yet: this one lies under a reserved name that never answers, so the
+// page shows no link (see WebLinkTarget).
 inline constexpr std::string_view kWebsiteText = "www.quorvane.example";
 
 enum class TApplyOrigin : std::uint8_t { Apply, OK };

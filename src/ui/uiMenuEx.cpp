@@ -230,6 +230,7 @@ void TuiMenuEx::MouseMove(int ALevel, int AIndex) {
     if (AIndex == popup->Hover)
         return;
     popup->Hover = AIndex;
+    popup->KeySelected = -1;
     ClosePopupsFrom(static_cast<std::size_t>(ALevel) + 1);
     // ClosePopupsFrom never touches this level, so the pointer stays valid
     // until the push below.
@@ -303,6 +304,7 @@ void TuiMenuEx::KeyDown(int ALevel, TMenuKey AKey, char32_t AChar) {
         break;
     }
     SetListIndex(*popup, next);
+    popup->KeySelected = popup->ItemIndex;
 }
 
 } // namespace qv

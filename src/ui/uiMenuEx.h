@@ -100,10 +100,18 @@ struct TMenuPopup {
     int ItemIndex = -1;
     int Hover = -1;
     int Pressed = -1;
+    // The entry the keys moved the selection to, until the pointer moves to
+    // another entry; -1 for none.
+    int KeySelected = -1;
     // The entry of the popup before this one that opened it; -1 for the top.
     int OpenedFrom = -1;
     double Width = 0;
     double Height = 0;
+
+    // The entry drawn as the one being pointed at: the keys' selection while
+    // there is one (entries with sub-entries included, which are never
+    // selected), else the entry under the pointer.
+    int Highlighted() const { return KeySelected >= 0 ? KeySelected : Hover; }
 };
 
 enum class TMenuKey : std::uint8_t { Character, Home, End, Left, Up, Right, Down };

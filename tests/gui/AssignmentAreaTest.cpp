@@ -6,8 +6,10 @@
 #include "gui/assign/AssignmentArea.h"
 #include "gui/menu/FunctionMenuView.h"
 #include "profiles/FunctionTable.h"
+#include "ui/FunctionMenu.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 namespace qv::gui {
 namespace {
@@ -83,6 +85,50 @@ TEST_F(AssignmentAreaTest, PressOnOneEntryAndReleaseOnAnotherAssignsNothing) {
     QTest::mouseRelease(Menu(), Qt::LeftButton, {}, Menu()->ItemRect(0, 4).center());
     EXPECT_FALSE(Model().IsMenuOpen());
     EXPECT_EQ(Config().ButtonFuncInfo[2].FunctionIndex, kFunctionIndexMiddleButton);
+}
+
+// A sub-menu that has no room on the right of its parent and too little on
+// the left stays on the screen: a macro with a 50-unit name still shows
+// "Macro Manager" whole.
+TEST_F(AssignmentAreaTest, SubMenusStayOnTheScreen) {
+    TMACROKEYINFOLIST library{};
+    library.nMacroInfoCount = 1;
+    WriteText(library.MacroInfos[0].szMacroName, std::u16string(50, u'W'));
+    BuildMacroSubmenu(Model(), library);
+    Click("BtnSet3");
+    ASSERT_TRUE(Menu()->isVisible());
+    const QRect screen = Menu()->screen()->availableGeometry();
+    Menu()->SetOpeningPoint(QPoint(screen.right() - 200, screen.top() + 20));
+    Menu()->ShowState();
+    Hover(0, kMacroMenuPosition);
+    ASSERT_EQ(Model().Popups().size(), 2u);
+    for (int level : {0, 1}) {
+        const QRect popup = Menu()->PopupRect(level).translated(Menu()->geometry().topLeft());
+        EXPECT_TRUE(screen.contains(popup)) << "level " << level << " at " << popup.left();
+    }
+    QTest::keyClick(Menu(), Qt::Key_Escape);
+}
+
+// The entry the keys select is drawn as the one under the pointer, and only
+// one entry is: the pointer moved to another entry takes it back.
+TEST_F(AssignmentAreaTest, TheKeysSelectionIsShown) {
+    Click("BtnSet3");
+    ASSERT_TRUE(Menu()->isVisible());
+    const auto redAt = [this](int index) {
+        const QRect item = Menu()->ItemRect(0, index);
+        return qRed(Menu()->grab().toImage().pixel(item.left() + 3, item.center().y()));
+    };
+    const int next = Model().Popups()[0].ItemIndex + 1;
+    EXPECT_LT(redAt(next), 80);
+    QTest::keyClick(Menu(), Qt::Key_Down);
+    EXPECT_GT(redAt(next), 120);
+    QTest::keyClick(Menu(), Qt::Key_Home);
+    EXPECT_LT(redAt(next), 80);
+    EXPECT_GT(redAt(0), 120);
+    Hover(0, 5);
+    EXPECT_LT(redAt(0), 80);
+    EXPECT_GT(redAt(5), 120);
+    QTest::keyClick(Menu(), Qt::Key_Escape);
 }
 
 } // namespace

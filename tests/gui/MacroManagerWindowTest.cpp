@@ -188,6 +188,41 @@ TEST_F(MacroManagerWindowTest, DelaysAreEditedInPlace) {
     EXPECT_TRUE(window_->isVisible());
 }
 
+// A delay turned with the arrows is kept when the box loses the focus.
+TEST_F(MacroManagerWindowTest, LeavingADelayBoxKeepsItsValue) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    DoubleClickRow(4);
+    auto* box = Actions()->findChild<QSpinBox*>("DELAYEDIT");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    Macros()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(Current(), "B+ d10 B- C+ d12 C-");
+    EXPECT_EQ(Actions()->topLevelItem(4)->text(2), "12");
+}
+
+// Escape asks as Cancel does; answered with Cancel the window stays.
+TEST_F(MacroManagerWindowTest, EscapeAsksBeforeLeaving) {
+    Actions()->setCurrentItem(Actions()->topLevelItem(0));
+    Click("bsbtnDeleteAction");
+    QString asked;
+    Answer([&asked](QWidget* dialog) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            asked += label->text() + "|";
+        ClickChild(dialog, "BTNCANCEL");
+    });
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_TRUE(asked.contains("Do you want to leave macro manager without saving?")) << asked.toStdString();
+    EXPECT_TRUE(window_->isVisible());
+
+    Answer([](QWidget* dialog) { ClickChild(dialog, "BTNOK"); });
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->result(), 2);
+}
+
 TEST_F(MacroManagerWindowTest, TheToolbarEditsAndMarksErrors) {
     Actions()->setCurrentItem(Actions()->topLevelItem(0));
     Click("bsbtnDeleteAction");

@@ -6,6 +6,7 @@
 #include "gui/main/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,45 @@ TEST_F(MainWindowTest, TheLanguageBoxRetranslatesTheWindow) {
     EXPECT_EQ(Find<QPushButton>("BtnApply")->property("fontPoints").toString(), "9");
     box->activated(0);
     EXPECT_EQ(Find<QPushButton>("BtnApply")->text(), "Apply");
+}
+
+// The INFO page offers no web link that cannot answer.
+TEST_F(MainWindowTest, TheInfoPageShowsNoDeadWebLink) {
+    Click("BtnUpdate");
+    EXPECT_TRUE(Find<QWidget>("TextHelpInfo")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("Label17")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("TextWebsite")->isVisible());
+}
+
+// Only a choice in the open list changes the language: the wheel, arrow keys
+// and typing over the closed box leave the language, the box and the
+// unsaved flag alone.
+TEST_F(MainWindowTest, TheLanguageBoxTakesOnlyAChoiceFromItsList) {
+    QComboBox* box = Find<QComboBox>("PopBoxLanguage");
+    ASSERT_EQ(box->count(), 4);
+    const int before = box->currentIndex();
+    const QPointF at = QRectF(box->rect()).center();
+    for (int delta : {-120, 120, -360}) {
+        QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(box, key);
+    QTest::keyClicks(box, "P");
+    EXPECT_EQ(box->currentIndex(), before);
+    EXPECT_FALSE(Rules().Shared().SettingsChanged);
+    EXPECT_EQ(Find<QPushButton>("BtnApply")->text(), "Apply");
+
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    const QPoint row = list->visualRect(list->model()->index(3, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(box->currentIndex(), 3);
+    EXPECT_TRUE(Rules().Shared().SettingsChanged);
+    EXPECT_EQ(Find<QPushButton>("BtnApply")->text(),
+              QString::fromUtf8("\u041f\u0440\u0438\u043c\u0435\u043d\u0438\u0442\u044c"));
 }
 
 } // namespace

@@ -335,6 +335,24 @@ TEST_F(RecorderFixture, MacroTakesEventsWhileTheListHoldsAtMost500Entries) {
     EXPECT_EQ(raised, 251u);
 }
 
+// A key the library knows no virtual key for comes as 0: a recording keeps it
+// from the other programs like every key, without recording it, while the
+// other recorders let it pass.
+TEST_F(RecorderFixture, MacroWithholdsKeysWithoutAVirtualKeyAndRecordsNothingOfThem) {
+    Hook.OnRecordKeyboardMacroKeyEx = [](int, int, int, int, double, std::uint32_t,
+                                         const std::string&, const std::string&,
+                                         const TMacroKeyList&) {};
+    Hook.RecordKeyboardMacroKeyEx();
+    Deliver({Down(0x41, 1000), Down(0, 1100), Up(0, 1150), Up(0x41, 1200)});
+    EXPECT_EQ(Notation(Hook.MacroKeyList()), "K+41 G200 K-41");
+    Hook.StopRecordKeyboardMacroKeyEx();
+    EXPECT_FALSE(Library.Press(0, false, 1300)) << "nothing is kept back after the stop";
+
+    Hook.OnRecordKeyboardComboKey = [](int, int, int, int, int, const std::string&) {};
+    Hook.RecordKeyboardComboKey();
+    EXPECT_FALSE(Library.Press(0, false, 1400));
+}
+
 TEST_F(RecorderFixture, ANewMacroRecordingStartsFromNothing) {
     Hook.OnRecordKeyboardMacroKeyEx = [](int, int, int, int, double, std::uint32_t,
                                          const std::string&, const std::string&,

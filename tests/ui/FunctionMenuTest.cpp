@@ -2,11 +2,13 @@
 // and look of the button menu, the marked entry, what the mouse and the
 // keyboard do, and the popups' sizes.
 #include "ui/FunctionMenu.h"
+#include "ui/MenuPlacement.h"
 #include "ui/uiMenuEx.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -183,6 +185,24 @@ TEST_F(MenuTest, KeysMoveTheSelectionAndNeverExecute) {
     EXPECT_TRUE(menu.IsMenuOpen());
 }
 
+// The keys' selection is what shows as pointed at, "Macro" included (it has
+// sub-entries, so it is never selected), until the pointer moves elsewhere.
+TEST_F(MenuTest, TheKeysSelectionIsHighlighted) {
+    menu.ShowMainMenu(2);
+    EXPECT_EQ(Popup(0).Highlighted(), -1);
+    menu.MouseMove(0, 5);
+    menu.KeyDown(0, TMenuKey::Down);
+    EXPECT_EQ(Popup(0).Highlighted(), 2);
+    for (int i = 0; i < kMacroMenuPosition - 2; ++i)
+        menu.KeyDown(0, TMenuKey::Down);
+    EXPECT_EQ(Popup(0).Highlighted(), kMacroMenuPosition);
+    EXPECT_EQ(menu.Popups().size(), 1u) << "keys open no sub-menu";
+    menu.MouseMove(0, 5);
+    EXPECT_EQ(Popup(0).Highlighted(), kMacroMenuPosition) << "the pointer did not move on";
+    menu.MouseMove(0, 4);
+    EXPECT_EQ(Popup(0).Highlighted(), 4);
+}
+
 TEST_F(MenuTest, TypedLettersMatchWithoutRegardToCase) {
     TuiMenuEx menu2;
     for (const char* caption : {"\xd0\xb0\xd0\xb1", "\xd0\x91\xd0\xb2", "b"}) // "аб", "Бв", "b"
@@ -220,6 +240,66 @@ TEST_F(MenuTest, WithoutCustomParametersTheStyleSizesApply) {
     EXPECT_EQ(plain.Popups()[0].Height, 52);
     EXPECT_EQ(plain.Popups()[0].Params->ItemFontFamily, "Tahoma");
 }
+
+// --- Placement on the screen ---
+
+TMenuPopup Sized(double AWidth, double AHeight, int AOpenedFrom = -1) {
+    TMenuPopup popup;
+    popup.Width = AWidth;
+    popup.Height = AHeight;
+    popup.OpenedFrom = AOpenedFrom;
+    for (int i = 0; i < 4; ++i)
+        popup.Items.push_back({"", 0, false, false, false, false, 25});
+    return popup;
+}
+
+struct PlacementCase {
+    const char* Title;
+    double OpeningX, OpeningY;
+    std::vector<std::pair<double, double>> Sizes; // the sub-menu opens from entry 2
+    std::vector<std::pair<double, double>> At;    // left, top of each popup
+    std::vector<double> Widths;
+};
+
+class PlacementTest : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacementTest, PopupsStayOnTheScreen) {
+    const PlacementCase& c = GetParam();
+    std::vector<TMenuPopup> popups;
+    for (std::size_t i = 0; i < c.Sizes.size(); ++i)
+        popups.push_back(Sized(c.Sizes[i].first, c.Sizes[i].second, i == 0 ? -1 : 2));
+    const TMenuRect screen{0, 0, 800, 600};
+    const std::vector<TMenuRect> rects = PlacePopups(popups, c.OpeningX, c.OpeningY, screen);
+    ASSERT_EQ(rects.size(), c.At.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_EQ(rects[i].Left, c.At[i].first) << "popup " << i;
+        EXPECT_EQ(rects[i].Top, c.At[i].second) << "popup " << i;
+        EXPECT_EQ(rects[i].Width, c.Widths[i]) << "popup " << i;
+        EXPECT_GE(rects[i].Left, screen.Left);
+        EXPECT_LE(rects[i].Right(), screen.Right());
+        EXPECT_LE(rects[i].Bottom(), screen.Bottom());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacementTest,
+    testing::Values(
+        PlacementCase{"SubMenuOnTheRight", 100, 100, {{150, 450}, {200, 100}},
+                      {{100, 100}, {250, 150}}, {150, 200}},
+        PlacementCase{"SubMenuOnTheLeftWhereTheScreenEnds", 500, 100, {{150, 450}, {200, 100}},
+                      {{500, 100}, {300, 150}}, {150, 200}},
+        // A 50-unit macro name: neither side has room; the side with more
+        // room takes it, moved onto the screen over its parent.
+        PlacementCase{"WideSubMenuOverItsParent", 600, 0, {{150, 450}, {640, 100}},
+                      {{600, 0}, {0, 50}}, {150, 640}},
+        PlacementCase{"WideSubMenuOnTheRightWhereThatHasMoreRoom", 10, 0,
+                      {{150, 450}, {700, 100}}, {{10, 0}, {100, 50}}, {150, 700}},
+        PlacementCase{"TopLevelMovedInFromTheCorner", 790, 590, {{150, 450}},
+                      {{650, 150}}, {150}},
+        PlacementCase{"SubMenuMovedUpFromTheBottom", 100, 100, {{150, 450}, {200, 500}},
+                      {{100, 100}, {250, 100}}, {150, 200}},
+        PlacementCase{"WiderThanTheScreenIsCut", 300, 0, {{1000, 100}}, {{0, 0}}, {800}}),
+    [](const auto& info) { return std::string(info.param.Title); });
 
 } // namespace
 } // namespace qv

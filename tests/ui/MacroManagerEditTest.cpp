@@ -284,16 +284,34 @@ INSTANTIATE_TEST_SUITE_P(Values, DelayEditTest,
                                          DelayCase{250, 250}, DelayCase{10, 10},
                                          DelayCase{65535, 65535}, DelayCase{-3, 10}));
 
-TEST(DelayEditTest, LeavingTheBoxStoresNothingAndKeyRowsHaveNoBox) {
+TEST(DelayEditTest, EscapeStoresNothingAndKeyRowsHaveNoBox) {
     ManagerFixture f(Library(), 1);
     f.rules->ActionRowDoubleClicked(1);
-    f.rules->DelayEditLeft();
+    f.rules->DelayEditCancelled();
     EXPECT_EQ(f.C().EditingRow, -1);
     f.rules->DelayEdited(300);
     EXPECT_EQ(f.CurrentActions(), "B+ d10 B- C+ d10 C-");
     f.rules->ActionRowDoubleClicked(0);
     f.rules->ActionRowDoubleClicked(99);
     EXPECT_EQ(f.C().EditingRow, -1);
+}
+
+// Leaving the box keeps a value changed with its arrows; an unchanged one
+// stays as it was, even outside the range.
+TEST(DelayEditTest, LeavingTheBoxStoresAChangedValue) {
+    ManagerFixture f(Library(), 1);
+    f.rules->ActionRowDoubleClicked(4);
+    f.rules->DelayEditLeft(11);
+    EXPECT_EQ(f.C().EditingRow, -1);
+    EXPECT_EQ(f.C().ActionRows[4].Text, "11");
+    EXPECT_EQ(f.CurrentActions(), "B+ d10 B- C+ d11 C-");
+
+    f.rules->ActionRowDoubleClicked(1);
+    f.rules->DelayEditLeft(10);
+    EXPECT_EQ(f.C().EditingRow, -1);
+    EXPECT_EQ(f.CurrentActions(), "B+ d10 B- C+ d11 C-");
+    f.rules->DelayEditLeft(400);
+    EXPECT_EQ(f.CurrentActions(), "B+ d10 B- C+ d11 C-") << "no box is open any more";
 }
 
 // --- Options ---

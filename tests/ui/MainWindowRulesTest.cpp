@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -434,10 +436,32 @@ TEST_F(MainWindowRulesTest, RecordedMacroReplacesMacroPlayAndTheFirstMacro) {
     EXPECT_FALSE(rules.Shared().SettingsChanged);
 }
 
-TEST_F(MainWindowRulesTest, WebLinkGetsItsSchemeAndHelpNeedsAFile) {
+// The page's address lies under a name reserved for examples: its link
+// opens nothing (and the page shows none).
+TEST_F(MainWindowRulesTest, AWebLinkThatCannotAnswerOpensNothingAndHelpNeedsAFile) {
     rules.Label17Click();
     rules.BtnHelpClick(); // no help files configured: nothing
-    EXPECT_EQ(host.Opened, (std::vector<std::string>{"http://" + std::string(kWebsiteText)}));
+    EXPECT_EQ(WebLinkTarget(kWebsiteText), std::nullopt);
+    EXPECT_TRUE(host.Opened.empty());
+}
+
+TEST(WebLinkTest, GetsItsSchemeUnlessItCannotAnswer) {
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"www.maker.com", "http://www.maker.com"},
+        {"HTTPS://www.maker.com/support", "HTTPS://www.maker.com/support"},
+        {"http://maker.cn:8080/", "http://maker.cn:8080/"},
+        {"www.quorvane.example", std::nullopt},
+        {"https://www.Example.COM/x", std::nullopt},
+        {"shop.example.org.", std::nullopt},
+        {"maker.test", std::nullopt},
+        {"http://localhost/", std::nullopt},
+        {"nothing.invalid", std::nullopt},
+        {"", std::nullopt},
+        {"http://", std::nullopt},
+        {"www.myexample.com", "http://www.myexample.com"},
+    };
+    for (const auto& [text, target] : cases)
+        EXPECT_EQ(WebLinkTarget(text), target) << text;
 }
 
 } // namespace

@@ -200,24 +200,24 @@ void ActionEditor::ShowDelayBox() {
     box->selectAll();
 }
 
-// Enter stores the value; Escape, or leaving the box, stores nothing (and
-// Escape does not reach the window).
+// Enter, or leaving the box, stores the value; Escape stores nothing (and
+// does not reach the window).
 bool ActionEditor::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched != FDelayBox)
+    auto* box = qobject_cast<QSpinBox*>(FDelayBox);
+    if (AWatched != FDelayBox || !box)
         return QWidget::eventFilter(AWatched, AEvent);
     if (AEvent->type() == QEvent::FocusOut) {
-        FRules.DelayEditLeft();
+        box->interpretText();
+        FRules.DelayEditLeft(box->value());
     } else if (AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto* box = qobject_cast<QSpinBox*>(FDelayBox)) {
-                box->interpretText();
-                FRules.DelayEdited(box->value());
-            }
+            box->interpretText();
+            FRules.DelayEdited(box->value());
             return true;
         }
         if (key == Qt::Key_Escape) {
-            FRules.DelayEditLeft();
+            FRules.DelayEditCancelled();
             return true;
         }
     }

@@ -182,9 +182,10 @@ void MacroManagerWindow::MinimiseMainWindow() {
 }
 
 void MacroManagerWindow::reject() {
-    // A recording ends only with Stop.
+    // Escape goes the way of Cancel, with its question; a recording ends only
+    // with Stop.
     if (!FRules->Controls().Recording)
-        FRules->BtnCloseClick();
+        FRules->BtnCancelClick();
 }
 
 void MacroManagerWindow::mousePressEvent(QMouseEvent* AEvent) {

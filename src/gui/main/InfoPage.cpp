@@ -32,7 +32,8 @@ InfoPage::InfoPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
     BtnHelp->hide();
     connect(BtnHelp, &QPushButton::clicked, this, [&ARules] { ARules.BtnHelpClick(); });
 
-    grid->addWidget(MakeLabel("TextWebsite", "Website:", "caption", this), 6, 0);
+    auto* website = MakeLabel("TextWebsite", "Website:", "caption", this);
+    grid->addWidget(website, 6, 0);
     auto* Label17 = new QPushButton(
         QString::fromUtf8(kWebsiteText.data(), static_cast<int>(kWebsiteText.size())), this);
     Label17->setObjectName("Label17");
@@ -41,6 +42,10 @@ InfoPage::InfoPage(TMainWindowRules& ARules, QWidget* AParent) : QFrame(AParent)
     Label17->setFlat(true);
     connect(Label17, &QPushButton::clicked, this, [&ARules] { ARules.Label17Click(); });
     grid->addWidget(Label17, 6, 1, Qt::AlignLeft);
+    // A link that cannot answer is not offered at all.
+    const bool linked = WebLinkTarget(kWebsiteText).has_value();
+    website->setVisible(linked);
+    Label17->setVisible(linked);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(7, 1);
 }

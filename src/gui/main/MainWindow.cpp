@@ -7,6 +7,7 @@
 #include "gui/macros/MacroManagerWindow.h"
 #include "gui/main/DpiPage.h"
 #include "gui/main/InfoPage.h"
+#include "gui/main/LanguageBox.h"
 #include "gui/main/LightPage.h"
 #include "gui/main/MainPage.h"
 #include "gui/main/PageParts.h"
@@ -102,13 +103,12 @@ QWidget* MainWindow::MakeTitleBar() {
     FCaption = new QLabel(bar);
     FCaption->setObjectName("TextCaption");
     FCaption->setProperty("role", "caption");
-    PopBoxLanguage = new QComboBox(bar);
+    PopBoxLanguage = new LanguageBox(bar);
     PopBoxLanguage->setObjectName("PopBoxLanguage");
     PopBoxLanguage->setMinimumWidth(150);
     // Its width is the minimum: measuring every language's own name would
     // load the CJK font whatever the language in force.
     PopBoxLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    PopBoxLanguage->setEditable(false);
     connect(PopBoxLanguage, &QComboBox::activated, this,
             [this](int item) { FRules->PopBoxLanguageChange(item); });
     auto* BTNMIN = MakeButton("BTNMIN", {}, "title", [this] { FRules->BTNMINClick(); });

@@ -1,5 +1,7 @@
 #include "gui/menu/FunctionMenuView.h"
 
+#include "ui/MenuPlacement.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -92,25 +95,11 @@ void FunctionMenuView::ShowState() {
     }
     const QRect screen = ScreenAt(FOpeningPoint)->availableGeometry();
     FRects.clear();
-    for (const TMenuPopup& popup : popups) {
-        const QSize size(qCeil(popup.Width), qCeil(popup.Height));
-        QPoint at = FOpeningPoint;
-        if (!FRects.empty()) {
-            const QRect& parent = FRects.back();
-            const TMenuPopup& above = popups[FRects.size() - 1];
-            double top = above.Params->BGMargins.Top;
-            for (int i = 0; i < popup.OpenedFrom; ++i)
-                top += above.Items[static_cast<std::size_t>(i)].Height;
-            at = QPoint(parent.right() + 1, parent.top() + static_cast<int>(top));
-            // No room on the right: beside the parent on its left.
-            if (at.x() + size.width() > screen.right())
-                at.setX(parent.left() - size.width());
-        } else if (at.x() + size.width() > screen.right()) {
-            at.setX(screen.right() - size.width());
-        }
-        at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
-        FRects.emplace_back(at, size);
-    }
+    for (const TMenuRect& r :
+         PlacePopups(popups, FOpeningPoint.x(), FOpeningPoint.y(),
+                     {double(screen.x()), double(screen.y()), double(screen.width()),
+                      double(screen.height())}))
+        FRects.emplace_back(qFloor(r.Left), qFloor(r.Top), qCeil(r.Width), qCeil(r.Height));
     QRect all;
     for (const QRect& rect : FRects)
         all = all.united(rect);
@@ -188,13 +177,13 @@ void FunctionMenuView::PaintPopup(QPainter& APainter, const TMenuPopup& APopup,
         if (box.isEmpty())
             continue;
         // The normal part under every entry, the over part under the one at
-        // the pointer, the down part under the pressed one (and under the
-        // selected one where the selected state shows).
+        // the pointer or the keys' selection, the down part under the pressed
+        // one (and under the selected one where the selected state shows).
         APainter.fillRect(box, BrushFor(p.ItemNormalFill, box));
         const bool down = i == APopup.Pressed || (p.MenuShowSelectedState && item.IsSelected);
         if (down)
             APainter.fillRect(box, BrushFor(p.ItemDownFill, box));
-        else if (i == APopup.Hover)
+        else if (i == APopup.Highlighted())
             APainter.fillRect(box, BrushFor(p.ItemOverFill, box));
 
         const TMenuMargins& pad = p.MenuTextPadding;

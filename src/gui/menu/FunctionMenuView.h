@@ -1,7 +1,7 @@
 // The drawn function menu: one popup window that shows every open level of
 // a TuiMenuEx side by side, drawn with the menu's parameters (brushes, item
-// font, sizes), and hands the pointer and keys to the menu model. Sub-menus
-// open to the right of their entry, or to the left where the screen ends.
+// font, sizes), and hands the pointer and keys to the menu model. The popups
+// go where the model's placement puts them, always on the screen.
 #pragma once
 
 #include "ui/uiMenuEx.h"

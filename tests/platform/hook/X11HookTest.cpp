@@ -1,7 +1,8 @@
 // The hook library on a real X server (Xvfb, started by x11-hook-test.sh):
 // keys typed with xdotool reach the recorder with the right virtual keys and
 // times; a withheld key never reaches another client's focused window while
-// the others do; and once the hook is gone no key is grabbed any more.
+// the others do, even while the withheld key is down; and once the hook is
+// gone no key is grabbed any more.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "macros/uiHook.h"
+#include "platform/hook/EvdevKeyTable.h"
 #include "platform/linux/DlopenHookLibrary.h"
 
 extern char** environ;
@@ -241,6 +243,50 @@ TEST_F(X11Hook, ComboSeesTheHeldCtrlAndLetsItPass) {
     EXPECT_EQ(combos, (std::vector<std::string>{"65 0 2 Ctrl+A"}));
     EXPECT_EQ(Keys.Presses, (std::vector<unsigned>{Keys.Keycode("Control_L")}));
     Hook->StopRecordKeyboardComboKey();
+}
+
+// After a withheld press, what the program lets go still reaches its window:
+// Ctrl released before the captured key is not kept by the grab the key's
+// press started, and the key's own release follows it.
+TEST_F(X11Hook, ComboLetsGoEveryEventItDoesNotWithhold) {
+    std::vector<std::string> combos;
+    Hook->OnRecordKeyboardComboKey = [&](int, int, int, int, int, const std::string& AText) {
+        combos.push_back(AText);
+    };
+    Hook->RecordKeyboardComboKey();
+    // One run of xdotool: S is up again before the server would repeat it.
+    Type({"keydown", "--delay", "100", "ctrl", "s", "keyup", "--delay", "100", "ctrl", "s"});
+    EXPECT_EQ(combos, (std::vector<std::string>{"Ctrl+S"}));
+    const unsigned ctrl = Keys.Keycode("Control_L");
+    const unsigned s = Keys.Keycode("s");
+    EXPECT_EQ(Keys.Presses, (std::vector<unsigned>{ctrl}));
+    EXPECT_EQ(Keys.Releases, (std::vector<unsigned>{ctrl, s}));
+    EXPECT_TRUE(KeyboardFree());
+    Hook->StopRecordKeyboardComboKey();
+}
+
+// A key without a virtual-key code is not recorded, but kept from the other
+// programs like every key while a macro records.
+TEST_F(X11Hook, MacroWithholdsKeysWithoutAVirtualKey) {
+    const unsigned sleep = Keys.Keycode("XF86Sleep");
+    ASSERT_NE(sleep, 0u) << "the server's keymap has a sleep key";
+    ASSERT_EQ(KeyOfXKeycode(sleep), nullptr) << "and it has no virtual key";
+    Hook->OnRecordKeyboardMacroKeyEx = [](int, int, int, int, double, std::uint32_t,
+                                          const std::string&, const std::string&,
+                                          const TMacroKeyList&) {};
+    TMacroKeyList recorded;
+    Hook->OnStopRecordKeyboardMacroKey = [&](const TMacroKeyList& AList) { recorded = AList; };
+    Hook->RecordKeyboardMacroKeyEx();
+    Type({"key", "--delay", "100", "XF86Sleep", "a"});
+    Hook->StopRecordKeyboardMacroKeyEx();
+    EXPECT_TRUE(Keys.Presses.empty());
+    EXPECT_TRUE(Keys.Releases.empty());
+    std::vector<std::string> keys;
+    for (const TMACROKEYHOOK& e : recorded)
+        if (e.nKeyType != kMacroHookGap)
+            keys.push_back((e.nKeyState ? "+" : "-") + std::to_string(e.nKeyValue));
+    EXPECT_EQ(keys, (std::vector<std::string>{"+65", "-65"}));
+    EXPECT_TRUE(KeyboardFree());
 }
 
 TEST_F(X11Hook, ARecorderDestroyedWhileRecordingLeavesNoGrab) {
