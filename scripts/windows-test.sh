@@ -69,18 +69,8 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w
 cmake --build build-windows
 built=$(date +%s)
 
-# --- the test programs ---
-failed=()
-for test in build-windows/tests/test_*.exe build-windows/bin/test_*.exe; do
-  name=$(basename "$test" .exe)
-  if wine "$test" --gtest_brief=1 >"$work/$name.log" 2>&1; then
-    echo "windows-test: $name passed"
-  else
-    cat "$work/$name.log"
-    failed+=("$name")
-  fi
-done
-[ ${#failed[@]} -eq 0 ] || fail "test programs failed: ${failed[*]}"
+# --- the test programs, each run by ctest through Wine ---
+ctest --test-dir build-windows --output-on-failure || fail "test programs failed under Wine"
 
 # --- quorvanectl.exe next to the Linux build ---
 bash tests/windows/quorvanectl-compare.sh "$linux_build/bin/quorvanectl" \
