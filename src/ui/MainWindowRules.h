@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/ApplyService.h"
+#include "app/ProgramPaths.h"
 #include "localisation/uiLanguage.h"
 #include "ui/ButtonAssignment.h"
 #include "ui/MainWindowServices.h"
@@ -71,7 +72,8 @@ struct TMainWindowDependencies {
     // The transport the device queue works with (for the Apply service;
     // only the queue's thread uses it).
     TuiHIDData& Hid;
-    std::filesystem::path ProgramFolder;
+    // The monitor program's folder, and the help files' and cursors'.
+    TProgramFolders Folders;
     // Hands the desktop's pointer settings to the worker without waiting.
     std::function<void(const TSystemMouseSettings&)> HandSystemMouseSettings;
     // The mouse's pauses on the device thread; a real sleep in the program.
@@ -88,7 +90,9 @@ public:
     // Start-up: pages, settings copies, languages, folders, the profile
     // reflected into the controls; ends with no unsaved changes.
     void InitialiseWindow();
-    // The window is shown: the report rate counts as unchanged.
+    // The window is shown: the report rate counts as unchanged and the
+    // monitor is started or raised. Only the first time: a restored window
+    // is shown again.
     void FormShow();
 
     const TMainWindowControls& Controls() const { return FControls; }
@@ -131,7 +135,8 @@ public:
     // does not accept (it is ignored).
     bool AcceptCompanionMessage(const TCompanionMessage& AMessage);
 
-    // The profile into the controls: the six commands in set mode.
+    // The profile into the controls: the desktop and light settings copies
+    // from the profile, then the six commands in set mode.
     void ReflectProfile();
 
 private:
@@ -162,6 +167,7 @@ private:
     int FNoLogoOptionHideLogo = 0;
     std::string FMacroPath;
     std::string FProfilePath;
+    bool FShown = false; // FormShow has run
     bool FApplyRunning = false;
     TApplyOrigin FRunningOrigin = TApplyOrigin::Apply;
     std::optional<TApplyOrigin> FPendingApply;

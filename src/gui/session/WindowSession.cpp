@@ -2,6 +2,7 @@
 
 #include "app/BusCompanionLink.h"
 #include "app/DeviceBackend.h"
+#include "app/FilterDriverConfig.h"
 #include "app/OtherConfig.h"
 #include "app/ProgramPaths.h"
 #include "device/SystemMouseWorker.h"
@@ -35,7 +36,8 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                                                      std::string& AError) {
     std::unique_ptr<WindowSession> s(new WindowSession);
     s->FOptions = std::move(AOptions);
-    const std::filesystem::path& folder = s->FOptions.ProgramFolder;
+    const TProgramFolders& folders = s->FOptions.Folders;
+    const std::filesystem::path& folder = folders.Data;
     s->FPlatform = MakeHidPlatform(s->FOptions.Device, AError);
     if (!s->FPlatform)
         return nullptr;
@@ -59,13 +61,14 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
     else
         s->FCompanion = std::make_unique<TNoCompanionLink>();
 
-    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
+    s->FHooks =
+        s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folders.Library);
 
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
     s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
         {*s->FDM, *s->FLanguage, *s->FRegistry, *s->FCompanion, *s->FEffects, *s->FWorker, *s->FHid,
-         folder,
+         folders,
          [desktop](const TSystemMouseSettings& settings) {
              if (desktop)
                  HandSystemMouseSettingsToWorker(desktop, settings);
@@ -75,6 +78,16 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);
+    // No handlers and no calls: it only reads its settings and watches devices.
+    s->FFilterDriverSystem = CreateSystemFilterDriverSystem();
+    s->uiSTDCommand1 = std::make_unique<TuiSTDCommand>(TSTDCommandParts{
+        *s->FFilterDriverSystem, ReadFilterDriverSettings(configIni), folder,
+        s->FOptions.WatchDevices ? CreateHidDeviceMonitor() : nullptr, TuiSTDCommand::TClock::now()});
+    TuiSTDCommand* command = s->uiSTDCommand1.get();
+    s->FSTDCommandPump = std::make_unique<DispatchPump>(DispatchPump::Source{
+        command->Fd(),
+        [command](DispatchPump::TClock::time_point now) { return command->NextTimeout(now); },
+        [command](DispatchPump::TClock::time_point now) { command->Dispatch(now); }});
     MainWindow* window = s->FWindow.get();
     s->FEvents->OnArrival = [window] { window->Rules().DeviceArrival(); };
     // The monitor's messages; a second window cannot start (single
@@ -91,6 +104,8 @@ WindowSession::~WindowSession() {
     // Device work still queued finishes before anything it uses goes away.
     FWorker.reset();
     FEvents.reset();
+    FSTDCommandPump.reset();
+    uiSTDCommand1.reset();
     // The endpoint goes before the window its messages reach.
     FBus.reset();
     FWindow.reset();
