@@ -22,3 +22,5 @@ bash scripts/kernel-test.sh
 # The Debian package, installed and run from its installed paths (skipped,
 # and says so, where its tools cannot be installed).
 bash scripts/package-test.sh
+# The Windows build under Wine (skipped, and says so, where it cannot be had).
+bash scripts/windows-test.sh

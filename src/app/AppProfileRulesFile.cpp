@@ -3,19 +3,14 @@
 #include "platform/files/AtomicFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fstream>
 
 namespace qv {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TCloseFile {
-    void operator()(std::FILE* AFile) const { std::fclose(AFile); }
-};
 
 std::string SystemReason(int AError) {
     return std::strerror(AError);
@@ -32,15 +27,15 @@ TRulesRead ReadAppProfileRules(const fs::path& APath) {
     if (fs::status(APath, error).type() == fs::file_type::not_found)
         return {};
     errno = 0;
-    const std::unique_ptr<std::FILE, TCloseFile> file(std::fopen(APath.c_str(), "rb"));
+    std::ifstream file(APath, std::ios::binary);
     if (!file)
         return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
     // One byte past the limit tells a file that is too large.
     std::string text(kAppProfileRulesFileLimit + 1, '\0');
-    const std::size_t count = std::fread(text.data(), 1, text.size(), file.get());
-    if (std::ferror(file.get()))
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad())
         return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
-    text.resize(count);
+    text.resize(static_cast<std::size_t>(file.gcount()));
     return TAppProfileRules::Parse(text);
 }
 

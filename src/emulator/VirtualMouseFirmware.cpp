@@ -7,6 +7,14 @@
 #include "emulator/VirtualMouseDescriptor.h"
 #include "platform/hid/HidPlatform.h"
 
+// MinGW's printf archetype is Microsoft's, which knows no %zu; the C99 one
+// it builds with (__USE_MINGW_ANSI_STDIO) is gnu_printf.
+#if defined(__MINGW32__)
+#define QV_PRINTF_FORMAT gnu_printf
+#else
+#define QV_PRINTF_FORMAT printf
+#endif
+
 namespace qv {
 namespace {
 
@@ -25,7 +33,7 @@ constexpr std::uint8_t kMarker = 0xFA;
 // Report offsets of the header bytes.
 constexpr std::size_t kH0 = 1, kH1 = 2, kH2 = 3, kH3 = 4, kH4 = 5, kH5 = 6, kH6 = 7;
 
-[[gnu::format(printf, 2, 3)]] FirmwareOutcome Refuse(std::uint32_t code, const char* format, ...) {
+[[gnu::format(QV_PRINTF_FORMAT, 2, 3)]] FirmwareOutcome Refuse(std::uint32_t code, const char* format, ...) {
     char text[160];
     va_list args;
     va_start(args, format);

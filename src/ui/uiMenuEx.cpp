@@ -3,7 +3,7 @@
 #include "localisation/TextCodec.h"
 #include "localisation/Translate.h"
 
-#include <unicode/uchar.h>
+#include "platform/text/CaseFold.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,10 +25,10 @@ char32_t FoldedFirst(const std::string& AText) {
     const std::u16string text = Utf8ToUtf16(AText);
     if (text.empty())
         return 0;
-    UChar32 c = text[0];
-    if (U16_IS_LEAD(text[0]) && text.size() > 1 && U16_IS_TRAIL(text[1]))
-        c = U16_GET_SUPPLEMENTARY(text[0], text[1]);
-    return static_cast<char32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+    char32_t c = text[0];
+    if (c >= 0xD800 && c <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
+    return FoldCodePoint(c);
 }
 
 const TMenuParams& StyleParams() {
@@ -277,8 +277,7 @@ void TuiMenuEx::KeyDown(int ALevel, TMenuKey AKey, char32_t AChar) {
     int next = current;
     switch (AKey) {
     case TMenuKey::Character: {
-        const char32_t wanted =
-            static_cast<char32_t>(u_foldCase(static_cast<UChar32>(AChar), U_FOLD_CASE_DEFAULT));
+        const char32_t wanted = FoldCodePoint(AChar);
         const auto match = std::find_if(popup->Items.begin(), popup->Items.end(),
                                         [&](const TMenuBoxItem& box) {
                                             return FoldedFirst(box.Text) == wanted;

@@ -3,17 +3,32 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace qv::test {
 
 namespace {
+#ifdef _WIN32
+// No mkdtemp: a random name, taken only when create_directory made it.
+std::filesystem::path MakeTempFolder(const char* prefix) {
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+        if (std::filesystem::create_directory(folder))
+            return folder;
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+#else
 std::filesystem::path MakeTempFolder(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot create a temporary folder");
     return pattern;
 }
+#endif
 } // namespace
 
 TempDir::TempDir() : path_(MakeTempFolder("qvtest-")) {}

@@ -1,14 +1,12 @@
 #include "platform/registry/Registry.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "platform/text/CaseFold.h"
 
 namespace qv {
 
 namespace {
 
-// Longer than any name Windows accepts (16383 UTF-16 code units); it also
-// keeps indices within the int32_t range ICU's macros count in.
+// Longer than any name Windows accepts (16383 UTF-16 code units).
 constexpr std::size_t kMaxNameBytes = 4 * 16383;
 
 RegistryStatus CheckValueData(RegistryValueType type, std::span<const std::uint8_t> data) {
@@ -41,25 +39,7 @@ bool IsRegistryRoot(RegistryRoot root) {
 std::optional<std::string> FoldRegistryName(std::string_view name) {
     if (name.size() > kMaxNameBytes)
         return std::nullopt;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
-    const auto length = static_cast<std::int32_t>(name.size());
-    std::string folded;
-    folded.reserve(name.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0)
-            return std::nullopt;
-        // Simple folding keeps one code point per code point, as Windows'
-        // per-character comparison does ("ß" and "ss" stay different names).
-        c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-        std::uint8_t encoded[U8_MAX_LENGTH];
-        std::int32_t n = 0;
-        U8_APPEND_UNSAFE(encoded, n, c);
-        folded.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(n));
-    }
-    return folded;
+    return FoldUtf8(name);
 }
 
 std::optional<std::vector<std::string>> SplitRegistryKeyPath(std::string_view path) {

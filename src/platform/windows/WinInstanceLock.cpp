@@ -1,0 +1,79 @@
+// The guard is a named mutex of the session. The program that created it
+// owns it; the system frees the name when the last handle closes, also when
+// the holder crashes.
+#include "platform/instance/InstanceLock.h"
+
+#include "platform/windows/WideText.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace qv {
+
+struct InstanceLock::Handle {
+    HANDLE mutex = nullptr;
+    std::filesystem::path location;
+    ~Handle() {
+        if (mutex != nullptr) {
+            ReleaseMutex(mutex);
+            CloseHandle(mutex);
+        }
+    }
+};
+
+InstanceLock::InstanceLock(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+InstanceLock::~InstanceLock() = default;
+InstanceLock::InstanceLock(InstanceLock&&) noexcept = default;
+InstanceLock& InstanceLock::operator=(InstanceLock&&) noexcept = default;
+
+const std::filesystem::path& InstanceLock::Location() const {
+    return handle_->location;
+}
+
+namespace {
+
+InstanceLockResult Unavailable(DWORD error) {
+    InstanceLockResult result;
+    result.claim = InstanceClaim::Unavailable;
+    result.error = std::error_code(static_cast<int>(error), std::system_category());
+    return result;
+}
+
+InstanceLockResult Held() {
+    InstanceLockResult result;
+    result.claim = InstanceClaim::HeldByAnother;
+    return result;
+}
+
+} // namespace
+
+InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
+    // A backslash would name another namespace ("Global\...").
+    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+        return Unavailable(ERROR_INVALID_NAME);
+    const std::wstring wide = win::Widen(name);
+    // First look for a running holder, then create the mutex owned from the start.
+    if (HANDLE existing = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, wide.c_str())) {
+        CloseHandle(existing);
+        return Held();
+    }
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, wide.c_str());
+    if (mutex == nullptr) {
+        const DWORD error = GetLastError();
+        return error == ERROR_ACCESS_DENIED ? Held() : Unavailable(error);
+    }
+    if (GetLastError() == ERROR_ALREADY_EXISTS) { // created by another between the two calls
+        CloseHandle(mutex);
+        return Held();
+    }
+    auto handle = std::make_unique<InstanceLock::Handle>();
+    handle->mutex = mutex;
+    handle->location = std::filesystem::path(L"\\BaseNamedObjects") / wide;
+    InstanceLockResult result;
+    result.claim = InstanceClaim::Acquired;
+    result.lock.emplace(std::move(handle));
+    return result;
+}
+
+} // namespace qv
