@@ -1,47 +1,33 @@
 #include "app/AppProfileRulesFile.h"
 
 #include "platform/files/AtomicFile.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include "platform/files/RegularFile.h"
 
 namespace qv {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct TCloseFile {
-    void operator()(std::FILE* AFile) const { std::fclose(AFile); }
-};
-
-std::string SystemReason(int AError) {
-    return std::strerror(AError);
-}
-
-} // namespace
 
 fs::path AppProfileRulesPath(const fs::path& AUserConfigFolder) {
     return AUserConfigFolder / "quorvane" / kAppProfileRulesFileName;
 }
 
 TRulesRead ReadAppProfileRules(const fs::path& APath) {
-    std::error_code error;
-    if (fs::status(APath, error).type() == fs::file_type::not_found)
+    const FileReadResult read = ReadRegularFile(APath, kAppProfileRulesFileLimit);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        return TAppProfileRules::Parse(read.bytes);
+    case FileReadStatus::NotFound:
         return {};
-    errno = 0;
-    const std::unique_ptr<std::FILE, TCloseFile> file(std::fopen(APath.c_str(), "rb"));
-    if (!file)
-        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
-    // One byte past the limit tells a file that is too large.
-    std::string text(kAppProfileRulesFileLimit + 1, '\0');
-    const std::size_t count = std::fread(text.data(), 1, text.size(), file.get());
-    if (std::ferror(file.get()))
-        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
-    text.resize(count);
-    return TAppProfileRules::Parse(text);
+    case FileReadStatus::TooLarge:
+        return {TAppProfileRules(),
+                TRulesError{TRulesFault::TooLarge, kAppProfileRulesFileLimit}};
+    case FileReadStatus::NotRegular:
+        return {TAppProfileRules(),
+                TRulesError{TRulesFault::Unreadable, 0, "not a regular file"}};
+    case FileReadStatus::Failed:
+        break;
+    }
+    return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, read.error.message()}};
 }
 
 TAppProfileRulesFile::TAppProfileRulesFile(fs::path APath) : FPath(std::move(APath)) {}

@@ -1,11 +1,11 @@
 #include "app/IniFile.h"
 
 #include "localisation/TextCodec.h"
+#include "platform/files/RegularFile.h"
 
 #include <ini.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <mutex>
 
@@ -100,16 +100,10 @@ std::string AsUtf8(std::string_view bytes) {
 } // namespace
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FileReadResult read = ReadRegularFile(path, kMaxFileSize);
+    if (!read.Ok())
         return {};
-    std::string bytes(kMaxFileSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto size = static_cast<std::size_t>(in.gcount());
-    if (size > kMaxFileSize)
-        return {};
-    bytes.resize(size);
-    return Parse(AsUtf8(bytes));
+    return Parse(AsUtf8(read.bytes));
 }
 
 IniFile IniFile::Parse(std::string_view text) {
