@@ -14,7 +14,7 @@ namespace qv {
 
 enum class FileReadStatus : std::uint8_t {
     Ok,
-    NotFound,   // nothing of that name
+    NotFound,   // nothing of that name, or a file where a folder of the path should be
     NotRegular, // a FIFO, device, socket or folder
     TooLarge,   // over the limit, or grown past it while being read
     Failed,     // the system's reason in `error`

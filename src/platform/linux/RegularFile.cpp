@@ -44,7 +44,8 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
     const FileDescriptor fd(::open(path.c_str(), flags));
     if (fd.get() < 0) {
         const int error = errno;
-        if (error == ENOENT)
+        // ENOTDIR: a file stands where a folder of the path should be.
+        if (error == ENOENT || error == ENOTDIR)
             return Refused(FileReadStatus::NotFound, error);
         if (error == ELOOP && links == FileLinks::Refuse)
             return Refused(FileReadStatus::NotRegular, error);
