@@ -33,3 +33,6 @@ echo "test: the optimized build and its unit tests took $((SECONDS - started)) s
 # The same programs against a real kernel's HID stack, in a VM (skipped, and
 # says so, where qemu cannot be installed).
 bash scripts/kernel-test.sh
+# The Debian package, installed and run from its installed paths (skipped,
+# and says so, where its tools cannot be installed).
+bash scripts/package-test.sh

@@ -103,6 +103,7 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
     const FileReadResult read = ReadRegularFile(path, kMaxFileSize);
     if (!read.Ok())
         return {};
+    // The reader's buffer is the file's own size, not the largest allowed.
     return Parse(AsUtf8(read.bytes));
 }
 
