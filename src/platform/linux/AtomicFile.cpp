@@ -36,8 +36,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
 int CreateTemporaryFile(const std::filesystem::path& target, mode_t mode, std::string& name) {
     constexpr std::string_view kLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937 random{std::random_device{}()};
-    const std::string prefix =
-        (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += '.';
+    const std::string prefix = (target.parent_path() / hidden).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
         for (int i = 0; i < 6; ++i)

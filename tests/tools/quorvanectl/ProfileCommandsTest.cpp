@@ -206,7 +206,7 @@ struct ImportCase {
     const char* description;
     std::optional<std::vector<std::uint8_t>> file;
     int status;
-    const char* err;
+    const char* err; // FILE stands for the file's path
 };
 
 const ImportCase kImportCases[] = {
@@ -216,7 +216,7 @@ const ImportCase kImportCases[] = {
      "error: Gaming Mouse Profile Version Incorrect!\n"},
     {"VersionAlone", std::vector<std::uint8_t>{0x03, 0x01, 0x00, 0x00}, 3,
      "error: Gaming Mouse Profile file is damaged!\n"},
-    {"Missing", std::nullopt, 3, "error: Gaming Mouse Profile file is damaged!\n"},
+    {"Missing", std::nullopt, 1, "error: FILE does not exist\n"},
 };
 
 class ProfileImport : public ProfileCommands, public ::testing::WithParamInterface<ImportCase> {};
@@ -228,7 +228,10 @@ TEST_P(ProfileImport, TakesOnlyAWholeProfileOfTheRightVersion) {
         qv::test::WriteFileBytes(file, *c.file);
     const Outcome outcome = Run({"profile", "import", file.string()});
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.err, c.err);
+    std::string err = c.err;
+    if (const auto at = err.find("FILE"); at != std::string::npos)
+        err.replace(at, 4, file.string());
+    EXPECT_EQ(outcome.err, err);
     const json profile = ShowJson();
     if (c.status == 0) {
         std::vector<std::uint8_t> expected = *c.file;
