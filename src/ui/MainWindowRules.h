@@ -129,7 +129,8 @@ public:
     // The companion monitor's messages.
     void CloseConfiguration(); // 7036
     void TakeRecordedMacro();  // 7038
-    void SelectProfile(std::uint64_t AWParam, std::function<void()> ADone = {}); // 7040
+    // 7040; ADone as for BtnProfileClick.
+    void SelectProfile(std::uint64_t AWParam, std::function<void()> ADone = {});
     // One of the three above by its number; false for a message the window
     // does not accept (it is ignored). 7038 and 7040 wait while a modal
     // window is open (see ModalHold.h). ADone runs once the message has been

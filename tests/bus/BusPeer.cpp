@@ -93,8 +93,10 @@ TDelivery BusPeer::Send(TCompanionEndpoint AEndpoint, const TCompanionMessage& A
 std::shared_future<TDelivery> BusPeer::SendLater(TCompanionEndpoint AEndpoint,
                                                  const TCompanionMessage& AMessage,
                                                  std::chrono::milliseconds ATimeout) {
-    auto task = std::make_shared<std::packaged_task<TDelivery()>>(
-        [this, AEndpoint, AMessage, ATimeout] { return FBus->Send(AEndpoint, AMessage, ATimeout); });
+    auto task =
+        std::make_shared<std::packaged_task<TDelivery()>>([this, AEndpoint, AMessage, ATimeout] {
+            return FBus->Send(AEndpoint, AMessage, ATimeout);
+        });
     std::shared_future<TDelivery> result = task->get_future().share();
     QMetaObject::invokeMethod(
         FContext, [task] { (*task)(); }, Qt::QueuedConnection);

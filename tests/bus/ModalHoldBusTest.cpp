@@ -81,7 +81,10 @@ TEST_F(ModalHoldBusTest, ASwitchWaitsForEachModalWindowAndIsAnsweredOnceWritten)
         {"SaveAs", [this] { Click("BtnSave"); }},
         {"SingleKey", [this] { ChooseFromMenu("BtnSet4", {kSingleKeyPosition}); }},
         {"ComboKey", [this] { ChooseFromMenu("BtnSet4", {kComboKeyPosition}); }},
-        {"MacroManager", [this] { ChooseFromMenu("BtnSet4", {kMacroPosition, 0}); }},
+        {"MacroManager",
+         [this] {
+             ChooseFromMenu("BtnSet4", {kMacroPosition, 0});
+         }},
         {"CustomColour",
          [this] {
              Click("BtnColor");

@@ -2,10 +2,10 @@
 // modal window is open, and run in order once the handler that opened the
 // last one has returned; their callers are answered once the switch has been
 // stored and sent to the mouse.
+#include "ui/ModalHold.h"
 #include "WindowTestKit.h"
 #include "localisation/TextCodec.h"
 #include "profiles/FunctionTable.h"
-#include "ui/ModalHold.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(ModalHold, WorkWaitsForTheLastModalWindowAndTheEventLoop) {
     EXPECT_EQ(hold.Held(), 1u); // the manager is still open
 
     hold.Closed();
-    EXPECT_EQ(hold.Held(), 1u); // not inside the handler that opened it
+    EXPECT_EQ(hold.Held(), 1u);          // not inside the handler that opened it
     hold.Run([&] { ran.push_back(3); }); // behind what is held
     hold.Opened();                       // another window before the loop ran
     clock.Advance(0ms);
@@ -178,8 +178,7 @@ TEST_F(ModalHoldRulesTest, HeldMessagesRunInTheOrderTheyCame) {
         {kMsgSelectProfile, 1, 0}, {kMsgRecordedMacroReady, 0, 0}, {kMsgSelectProfile, 0, 0}};
     host.InsideNextModal = [&] {
         for (const TCompanionMessage& message : messages)
-            rules.AcceptCompanionMessage(message,
-                                         [this, message] { answered.push_back(message); });
+            rules.AcceptCompanionMessage(message, [this, message] { answered.push_back(message); });
     };
     host.Answers = {kDialogCancel};
     rules.BtnRestorMouseUp();
@@ -189,8 +188,9 @@ TEST_F(ModalHoldRulesTest, HeldMessagesRunInTheOrderTheyCame) {
 
     EXPECT_EQ(answered.size(), messages.size()); // each once carried out
     EXPECT_EQ(dm->ProfileGroupIndex(), 0);
-    EXPECT_EQ(ReadText(Stored(dm->StoredProfileOfSlot(1))->MacroKeyInfoList.MacroInfos[0].szMacroName),
-              u"Recorded");
+    EXPECT_EQ(
+        ReadText(Stored(dm->StoredProfileOfSlot(1))->MacroKeyInfoList.MacroInfos[0].szMacroName),
+        u"Recorded");
     EXPECT_NE(ReadText(dm->FCurrentProfileInfo.MacroKeyInfoList.MacroInfos[0].szMacroName),
               u"Recorded");
 }
@@ -201,8 +201,7 @@ TEST_F(ModalHoldRulesTest, CloseAndUnknownMessagesAreAnsweredAtOnce) {
     host.InsideNextModal = [&] {
         for (const TCompanionMessage message :
              {TCompanionMessage{7039, 0, 0}, TCompanionMessage{kMsgCloseConfiguration, 0, 0}})
-            rules.AcceptCompanionMessage(message,
-                                         [this, message] { answered.push_back(message); });
+            rules.AcceptCompanionMessage(message, [this, message] { answered.push_back(message); });
     };
     rules.BtnLoadMouseUp();
     EXPECT_EQ(answered.size(), 2u);
