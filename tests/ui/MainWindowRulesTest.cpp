@@ -407,11 +407,12 @@ TEST_F(MainWindowRulesTest, SaveAsSaysWhenNothingWasSaved) {
         rules.BtnSaveMouseUp();
         EXPECT_EQ(host.Dialogs, c.dialogs) << name;
         EXPECT_EQ(host.PlainMessages.size(), c.plainMessages) << name;
-        if (c.chosen)
+        if (c.chosen) {
             EXPECT_EQ(fs::is_regular_file(*c.chosen) && fs::file_size(*c.chosen) ==
                                                             sizeof(TMouseProfileInfo),
                       c.written)
                 << name;
+        }
     }
 }
 
