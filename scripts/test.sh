@@ -19,3 +19,6 @@ echo "smoke: every program answered --help"
 # The same programs against a real kernel's HID stack, in a VM (skipped, and
 # says so, where qemu cannot be installed).
 bash scripts/kernel-test.sh
+# The Debian package, installed and run from its installed paths (skipped,
+# and says so, where its tools cannot be installed).
+bash scripts/package-test.sh
