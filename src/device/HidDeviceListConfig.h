@@ -1,6 +1,7 @@
-// The hardware IDs of the devices to talk to, from config.ini's section
-// "IncludeHIDDeviceList": keys id1, id2, ... up to id101, read in order until
-// the first one that is missing or empty. Each value is one whole hardware ID.
+// Lists of hardware IDs in config.ini: a section with the keys id1, id2, ...
+// up to id101, read in order until the first one that is missing or empty.
+// Each value is one whole hardware ID. "IncludeHIDDeviceList" names the
+// devices to talk to; the filter-driver component has two lists of its own.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@ using TConfigKeyLookup =
 
 inline constexpr int kMaxIncludeHIDDeviceIds = 101;
 
+std::vector<std::string> ReadHardwareIdList(const TConfigKeyLookup& lookup,
+                                            const std::string& section);
 std::vector<std::string> ReadIncludeHIDDeviceList(const TConfigKeyLookup& lookup);
 
 } // namespace qv

@@ -98,17 +98,11 @@ void TButtonAssignment::SetButton() {
     }
 }
 
-int TButtonAssignment::CaptionEntryCount() const {
-    // The page has nine buttons, whatever a loaded profile's count says.
-    return std::clamp(FDM.FCurrentProfileInfo.ConfigInfo.ButtonCount, 0, kAssignButtonCount);
-}
-
 void TButtonAssignment::RefreshButtonCaptions() {
     BuildMacroSubmenu();
-    for (int entry = 0; entry < CaptionEntryCount(); ++entry) {
-        SetButtonCaption(entry, ButtonMenuID(Entry(entry)));
-        SetButtonHint(entry);
-    }
+    // The page's nine buttons, whatever count the profile stores (7 at the
+    // factory).
+    SetButton();
 }
 
 void TButtonAssignment::BuildMacroSubmenu() {
@@ -311,9 +305,10 @@ void TButtonAssignment::RunMacroManager(int t) {
 
 void TButtonAssignment::RelinkMacros() {
     const TuiMacroClass model(Library());
-    const int entries =
-        std::clamp(FDM.FCurrentProfileInfo.ConfigInfo.ButtonCount, 0, kButtonFuncCount);
-    for (int e = 0; e < entries; ++e) {
+    // Every entry the mouse gets and the macro count looks at, whatever
+    // count the profile stores (7 at the factory): an entry left out keeps
+    // a library position that no longer holds its macro.
+    for (int e = 0; e < kCountedButtonEntries; ++e) {
         TBUTTONFUNCINFO& entry = Entry(e);
         if (entry.FunctionIndex != kFunctionIndexMacro)
             continue;

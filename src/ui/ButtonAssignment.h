@@ -55,7 +55,7 @@ public:
     void SetButtonCaption(int AEntry, int AId);
     void SetButtonHint(int AEntry);
     void AssignFunction(int AId);
-    // BuildMacroSubmenu, then the captions of entries 0..ButtonCount-1.
+    // BuildMacroSubmenu, then the captions of the nine buttons.
     void RefreshButtonCaptions();
     // Every caption back to the initial "Default" (before a reflection).
     void ResetCaptions();
@@ -76,7 +76,6 @@ private:
     // Copies the macro at library position p into N as a library macro.
     void MakeLibraryMacro(TBUTTONFUNCINFO& N, int p);
     bool MacroLimitExceeded();
-    int CaptionEntryCount() const;
 
     TDM& FDM;
     TMainWindowShared& FShared;

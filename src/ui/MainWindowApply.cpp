@@ -65,12 +65,17 @@ void TMainWindowRules::ApplyFinished(TApplyOrigin AOrigin, const std::shared_ptr
     FApply.FinishApply(*AJob, *AResult, {}, apply, FShared.ReportRatePicks != APicks);
     FApplyRunning = false;
     SetOriginEnabled(AOrigin, true);
+    // The mouse's CPI level is saved last; its failure is a failed save too.
+    if (!apply.Saved)
+        FShared.SettingsChanged = true;
     FHost.Refresh();
-    if (!ASaved)
+    if (!apply.Saved)
         FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kNotSaved));
     if (!AResult->MouseFound)
         FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kMouseAbsent));
-    else if (AOrigin == TApplyOrigin::OK)
+    // OK leaves only when nothing is lost: after failed saves closing would
+    // drop the edits the user was just told about.
+    else if (AOrigin == TApplyOrigin::OK && apply.Saved)
         Timer2->Start(kCloseAfterOKInterval);
     if (FPendingApply) {
         const TApplyOrigin next = *FPendingApply;

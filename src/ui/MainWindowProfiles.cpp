@@ -9,10 +9,8 @@
 namespace qv {
 
 void TMainWindowRules::BtnProfileClick(int AProfileGroupIndex) {
-    auto result = std::make_shared<TSwitchResult>(FApply.BeginSwitch(AProfileGroupIndex, [this] {
-        LoadSettingsCopies();
-        ReflectProfile();
-    }));
+    auto result = std::make_shared<TSwitchResult>(
+        FApply.BeginSwitch(AProfileGroupIndex, [this] { ReflectProfile(); }));
     if (!result->Switched)
         return;
     const std::array<std::uint8_t, 2> notice = FShared.Apply.ProfileNotice;
@@ -79,10 +77,22 @@ void TMainWindowRules::BtnLoadMouseUp() {
 }
 
 void TMainWindowRules::BtnSaveMouseUp() {
-    D.DM.ExportProfileFile(
+    bool chosen = false;
+    bool told = false;
+    const int result = D.DM.ExportProfileFile(
         FProfilePath,
-        [this](const TFileDialogRequest& request) { return FHost.ChooseFile(request); },
-        [this](const std::string& text) { FHost.ShowPlainMessage(text); });
+        [&](const TFileDialogRequest& request) {
+            std::optional<std::string> file = FHost.ChooseFile(request);
+            chosen = file && !file->empty();
+            return file;
+        },
+        [&](const std::string& text) {
+            told = true;
+            FHost.ShowPlainMessage(text);
+        });
+    // A cancelled dialog is no failure, and a refused folder has said so.
+    if (result != kExportDone && chosen && !told)
+        FHost.ShowDialog(Translate(texts::kWarning), Translate(texts::kSaveAsFailed));
 }
 
 void TMainWindowRules::TakeRecordedMacro() {

@@ -55,7 +55,6 @@ TMainWindowRules::TMainWindowRules(TMainWindowHost& AHost, TMainWindowDependenci
 
 void TMainWindowRules::InitialiseWindow() {
     ShowPage(0);
-    LoadSettingsCopies();
     FillLanguageBox();
     TranslateWindow();
     // Showing the stored language is not a language change.
@@ -78,6 +77,11 @@ void TMainWindowRules::InitialiseWindow() {
 }
 
 void TMainWindowRules::FormShow() {
+    // Restoring a minimised window shows it again: that must neither forget
+    // a report-rate pick nor restart a monitor the user quit.
+    if (FShown)
+        return;
+    FShown = true;
     FShared.Apply.ReportRateChanged = false;
     D.Companion.ShowMonitor(D.ProgramFolder);
 }
@@ -93,6 +97,10 @@ void TMainWindowRules::LoadSettingsCopies() {
 }
 
 void TMainWindowRules::ReflectProfile() {
+    // The light page edits the copy and writes it whole into the profile
+    // whenever the reflection selects another radio: it must be this
+    // profile's light, not the one shown before.
+    LoadSettingsCopies();
     FCommands.SetData(&D.DM.FAllProfileSettingInfo, sizeof D.DM.FAllProfileSettingInfo);
 }
 

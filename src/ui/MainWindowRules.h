@@ -88,7 +88,9 @@ public:
     // Start-up: pages, settings copies, languages, folders, the profile
     // reflected into the controls; ends with no unsaved changes.
     void InitialiseWindow();
-    // The window is shown: the report rate counts as unchanged.
+    // The window is shown: the report rate counts as unchanged and the
+    // monitor is started or raised. Only the first time: a restored window
+    // is shown again.
     void FormShow();
 
     const TMainWindowControls& Controls() const { return FControls; }
@@ -131,7 +133,8 @@ public:
     // does not accept (it is ignored).
     bool AcceptCompanionMessage(const TCompanionMessage& AMessage);
 
-    // The profile into the controls: the six commands in set mode.
+    // The profile into the controls: the desktop and light settings copies
+    // from the profile, then the six commands in set mode.
     void ReflectProfile();
 
 private:
@@ -162,6 +165,7 @@ private:
     int FNoLogoOptionHideLogo = 0;
     std::string FMacroPath;
     std::string FProfilePath;
+    bool FShown = false; // FormShow has run
     bool FApplyRunning = false;
     TApplyOrigin FRunningOrigin = TApplyOrigin::Apply;
     std::optional<TApplyOrigin> FPendingApply;

@@ -13,6 +13,9 @@ inline constexpr std::string_view kSaveQuestion =
     "The settings was changed, save the current setting anyway?";
 // Our own: an Apply whose saves failed (the mouse is still written).
 inline constexpr std::string_view kNotSaved = "The settings could not be saved to disk.";
+// Our own: Save As chose a file that could not be written (a full disk, a
+// name that is a folder).
+inline constexpr std::string_view kSaveAsFailed = "The profile file could not be saved.";
 // Shown untranslated, title included.
 inline constexpr std::string_view kRestoreQuestion =
     "Are you sure you want to reset this profile ?";

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace qv::gui {
@@ -37,6 +39,15 @@ protected:
         });
     }
 };
+
+TEST_F(MainWindowTest, CarriesAnIdleFilterDriverComponent) {
+    const TuiSTDCommand& command = session_->STDCommand();
+    EXPECT_EQ(command.DriverInfo(), TDriverInfo{}) << "the shipped config.ini keeps the defaults";
+    EXPECT_TRUE(command.GetHIDDeviceList().empty());
+    EXPECT_TRUE(command.GetUSBDeviceList().empty());
+    EXPECT_EQ(command.DevicePath(), "/dev/usbxflt00001");
+    EXPECT_FALSE(command.Active());
+}
 
 TEST_F(MainWindowTest, TabsShowTheirPages) {
     const std::pair<const char*, int> tabs[] = {
@@ -80,6 +91,33 @@ TEST_F(MainWindowTest, ASwatchLightsTheMouseAtOnce) {
     EXPECT_EQ((*preview)[0], 0x01);
     EXPECT_EQ((*preview)[1], 0xFF);
     EXPECT_EQ((*preview)[2], 0xFF);
+}
+
+// The user's road: a colour and a brightness, then Restore. The page and
+// the profile both hold the factory light afterwards.
+TEST_F(MainWindowTest, RestoreBringsBackTheFactoryLight) {
+    Click("BtnColor");
+    Click("Rectangle33"); // green
+    Find<QRadioButton>("RadioLevelHigh")->click();
+    AnswerDialogWith("BTNOK");
+    Click("BtnRestor");
+    const TLEDCONFIG& light = Config().LEDConfig;
+    EXPECT_EQ((std::array<int, 4>{light.R, light.G, light.B, light.BRIGHT_LEVEL}),
+              (std::array<int, 4>{255, 0, 0, 2}));
+    EXPECT_TRUE(Find<QRadioButton>("RadioLevelMid")->isChecked());
+}
+
+// Minimising and restoring shows the window again: a report-rate pick made
+// before still counts at the next Apply.
+TEST_F(MainWindowTest, ShowingTheWindowAgainKeepsAReportRatePick) {
+    Find<QRadioButton>("Radio1000")->click();
+    ASSERT_TRUE(Rules().Shared().Apply.ReportRateChanged);
+    Window().showMinimized();
+    Window().showNormal();
+    Window().hide();
+    Window().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Rules().Shared().Apply.ReportRateChanged);
 }
 
 TEST_F(MainWindowTest, ApplyShowsProgressAndWritesTheMouse) {

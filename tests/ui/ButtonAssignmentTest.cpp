@@ -3,6 +3,8 @@
 // captions, hints and the macro sub-menu.
 #include "WindowTestKit.h"
 #include "device/KeyTables.h"
+#include "device/ProfileEncoding.h"
+#include "device/SlotReader.h"
 #include "device/VirtualKeys.h"
 #include "localisation/TextCodec.h"
 #include "localisation/Translate.h"
@@ -248,24 +250,26 @@ TEST_F(AssignmentTest, MacroSubmenuListsTheLibrary) {
     EXPECT_EQ(macros.Item(0).ItemID(), 1101u);
 }
 
-TEST_F(AssignmentTest, CaptionRefreshCoversButtonCountEntries) {
+// Whatever count a profile stores (7 at the factory, anything in a file),
+// the refresh shows all nine buttons of the page.
+TEST_F(AssignmentTest, CaptionRefreshCoversTheNineButtons) {
     for (int tag = 0; tag < kAssignButtonCount; ++tag)
         EXPECT_FALSE(Caption(tag).empty());
     EXPECT_EQ(Caption(1), "Right Click");
     EXPECT_EQ(Caption(3), KeyDescriptionOf(0xA2, 0));
     EXPECT_EQ(Caption(6), "Macro Play");
-    Button(1).MenuID = 17;
-    Button(8).MenuID = 17;
-    A().RefreshButtonCaptions(); // the factory count of 7
-    EXPECT_EQ(Caption(1), "Profile Switch");
     EXPECT_EQ(Caption(8), "DPI Switch");
-    Config().ButtonCount = 40; // a loaded profile's count: still nine buttons
-    A().RefreshButtonCaptions();
-    EXPECT_EQ(Caption(8), "Profile Switch");
-    rules.Assignment().ResetCaptions();
-    Config().ButtonCount = -3;
-    A().RefreshButtonCaptions();
-    EXPECT_EQ(Caption(0), "Default");
+    for (const int count : {7, 40, -3}) {
+        rules.Assignment().ResetCaptions();
+        Button(1).MenuID = 17;
+        Button(8).MenuID = 17;
+        Config().ButtonCount = count;
+        A().RefreshButtonCaptions();
+        EXPECT_EQ(Caption(1), "Profile Switch") << count;
+        EXPECT_EQ(Caption(8), "Profile Switch") << count;
+        Button(1).MenuID = 2;
+        Button(8).MenuID = 12;
+    }
 }
 
 TEST_F(AssignmentTest, TheMenuOpensOnTheButtonsEntryAndReportsTheChoice) {
@@ -351,6 +355,48 @@ TEST_F(MacroManagerTest, OKGivesTheButtonTheSelectedMacroAndRelinksTheOthers) {
     EXPECT_EQ(ReadText(Button(6).MacroKeyInfo.szMacroName), u"M2");
     EXPECT_EQ(Button(6).MacroKeyInfo.nMacroIndex, 0);
     EXPECT_EQ(A().Menu().Items().Item(kMacroMenuPosition).SubItems().Count(), 4);
+}
+
+// The ninth button lies past the factory ButtonCount of 7: it follows its
+// macro too, and the mouse gets that macro in the block the entry names.
+TEST_F(MacroManagerTest, TheNinthButtonFollowsItsMacroToTheMouse) {
+    UseLibrary({u"M1", u"M2", u"M3", u"M4"});
+    // Each macro one delay of its own length, so that a block shows whose it is.
+    TMACROKEYINFOLIST& library = dm->FCurrentProfileInfo.MacroKeyInfoList;
+    for (int k = 0; k < 4; ++k) {
+        TMACROKEY& delay = library.MacroInfos[k].MacroList[0];
+        delay.nKeyType = 6;
+        delay.SetValue(static_cast<std::uint16_t>(100 * (k + 1)));
+        library.MacroInfos[k].MacroListCount = 1;
+    }
+    Choose(8, kMenuIDFirstLibraryMacro + 3); // M4
+    // M1 deleted in the manager: the others move up; the button chosen gets M2.
+    host.MacroManager = [](TMACROKEYINFOLIST& list, int) {
+        std::copy(list.MacroInfos + 1, list.MacroInfos + list.nMacroInfoCount, list.MacroInfos);
+        --list.nMacroInfoCount;
+        for (int k = 0; k < list.nMacroInfoCount; ++k)
+            list.MacroInfos[k].nMacroIndex = static_cast<std::uint16_t>(k);
+        return TMacroManagerOutcome{kDialogOK, 0, false};
+    };
+    Choose(3, kMenuIDMacroManager);
+    EXPECT_EQ(MacroName(8), u"M4");
+    EXPECT_EQ(Button(8).MacroKeyInfo.nMacroIndex, 2);
+    EXPECT_EQ(Button(8).MenuID, kMenuIDFirstLibraryMacro + 2);
+    EXPECT_EQ(Caption(8), "Macro #3");
+
+    rules.BtnApplyClick();
+    queue.RunAll();
+    TDeviceBytes bytes;
+    ASSERT_EQ(ReadDeviceBytes(hid, bytes), 0u);
+    const TDecodedSlot slot = DecodeDeviceBytes(bytes).Slots[0];
+    const TDecodedEntry& entry = slot.Entries.at(static_cast<std::size_t>(DeviceEntryOfButton(8)));
+    EXPECT_EQ(entry.FunctionCode, kFunctionCodeMacro);
+    const auto block = std::find_if(slot.Macros.begin(), slot.Macros.end(),
+                                    [&](const TDecodedMacro& m) { return m.Block == entry.Params[0]; });
+    ASSERT_NE(block, slot.Macros.end());
+    ASSERT_EQ(block->Actions.size(), 1u);
+    EXPECT_EQ(block->Actions[0].Kind, 6);
+    EXPECT_EQ(block->Actions[0].Value * kDeviceDelayUnitMs, 400);
 }
 
 TEST_F(MacroManagerTest, ButtonsOfDeletedOrRenamedMacrosBecomeDisable) {

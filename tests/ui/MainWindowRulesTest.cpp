@@ -2,11 +2,16 @@
 // Cancel, profiles, Restore, Reset All, Load File, languages and the
 // companion's messages.
 #include "WindowTestKit.h"
+#include "device/SlotReader.h"
 #include "localisation/Translate.h"
 #include "profiles/FunctionTable.h"
+#include "ui/LightSwatches.h"
+#include "ui/MainWindowTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace qv {
@@ -19,6 +24,17 @@ const std::string kAbsentDialog =
     "Warning|Please connect your mouse device before apply new settings!";
 const std::string kSaveDialog =
     "Warning|The settings was changed, save the current setting anyway?";
+const std::string kNotSavedDialog = "Warning|" + std::string(texts::kNotSaved);
+
+// R, G, B, brightness and breathing speed of a light.
+std::array<int, 5> LightOf(const TLEDCONFIG& light) {
+    return {light.R, light.G, light.B, light.BRIGHT_LEVEL, light.BREATH_SPEED};
+}
+
+void WriteProfileFile(const std::filesystem::path& file, const TMouseProfileInfo& profile) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(&profile), sizeof profile);
+}
 
 class MainWindowRulesTest : public ::testing::Test, protected WindowFixture {
 protected:
@@ -137,6 +153,27 @@ TEST_F(MainWindowRulesTest, OKClosesOnceTheProgressHasFinished) {
     EXPECT_EQ(host.Closed, 1);
 }
 
+// The edits did not reach the disk: OK says so and stays, so that nothing is
+// lost; once the saves succeed, OK leaves.
+TEST_F(MainWindowRulesTest, OKAfterFailedSavesKeepsTheWindowOpen) {
+    rules.Performance().PointerTrackMoved(TPointerTrack::PointSpeed, 5);
+    registry.SetWritesRefused(true);
+    rules.BtnOKClick();
+    queue.RunAll();
+    EXPECT_EQ(host.Dialogs, (std::vector<std::string>{kNotSavedDialog}));
+    clock.Advance(5s);
+    EXPECT_EQ(host.Closed, 0);
+    EXPECT_TRUE(Controls().OKEnabled);
+    EXPECT_TRUE(rules.Shared().SettingsChanged);
+
+    registry.SetWritesRefused(false);
+    rules.BtnOKClick();
+    queue.RunAll();
+    clock.Advance(5s);
+    EXPECT_EQ(host.Closed, 1);
+    EXPECT_EQ(host.Dialogs.size(), 1u);
+}
+
 TEST_F(MainWindowRulesTest, AnApplyNeverStartsHalfwayThroughAnother) {
     rules.BtnApplyClick();
     rules.BtnOKClick(); // follows the running one
@@ -177,6 +214,21 @@ TEST_F(MainWindowRulesTest, ShowingTheWindowAsksForTheMonitorFromTheProgramFolde
     rules.FormShow();
     ASSERT_EQ(companion.Shown.size(), 1u);
     EXPECT_EQ(companion.Shown[0], documents.path());
+}
+
+// Restoring the window after minimising it shows it again: that neither
+// restarts a monitor the user quit nor forgets a report-rate pick.
+TEST_F(MainWindowRulesTest, TheShownStepRunsOnlyWhenTheWindowFirstShows) {
+    rules.FormShow();
+    rules.Performance().ReportRatePicked(3);
+    rules.FormShow();
+    EXPECT_EQ(companion.Shown.size(), 1u);
+    EXPECT_TRUE(rules.Shared().Apply.ReportRateChanged);
+    rules.BtnApplyClick();
+    queue.RunAll();
+    ASSERT_FALSE(companion.Messages.empty());
+    EXPECT_EQ(companion.Messages.back().WParam, 0u); // the report rate's notice
+    EXPECT_EQ(companion.Messages.back().LParam, 0);
 }
 
 // The companion's messages by number: the three the window accepts act,
@@ -258,14 +310,109 @@ TEST_F(MainWindowRulesTest, LoadFileOfAnotherVersionLeavesTheControls) {
     other->ProfileHeader.FFileVersion = 258;
     other->ConfigInfo.PointerSpeed = 19;
     const auto file = documents / "other.pfd";
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(other.get()), sizeof *other);
+    WriteProfileFile(file, *other);
     host.ChosenFile = file.string();
     rules.BtnLoadMouseUp();
     ASSERT_EQ(host.Dialogs.size(), 1u);
     EXPECT_EQ(host.Dialogs[0], "Warning|Gaming Mouse Profile Version Incorrect!");
     EXPECT_EQ(rules.Performance().Controls().PointSpeed.Position(), 10);
     EXPECT_FALSE(rules.Shared().SettingsChanged);
+}
+
+// The light page edits a copy of the light; after Restore, Reset All and Load
+// File the copy must be the profile's, or the next brightness or breathing
+// radio that the reflection selects writes the old colour back.
+TEST_F(MainWindowRulesTest, TheLightFollowsRestoreResetAllAndLoadFile) {
+    const auto swatches = LightSwatches();
+    const auto green = std::find_if(swatches.begin(), swatches.end(), [](const TLightSwatch& s) {
+        return (s.Colour & 0xFFFFFF) == 0x00FF01;
+    });
+    ASSERT_NE(green, swatches.end());
+    auto blue = Stored(0);
+    blue->ConfigInfo.LEDConfig = {0, 0, 255, 1, 3, 0};
+    const auto file = documents / "blue.pfd";
+    WriteProfileFile(file, *blue);
+
+    const std::array<int, 5> factory{255, 0, 0, 2, 2};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::array<int, 5> light;
+    } cases[] = {
+        {"Restore",
+         [&] {
+             host.Answers = {kDialogOK};
+             rules.BtnRestorMouseUp();
+         },
+         factory},
+        {"Reset All",
+         [&] {
+             host.Answers = {kDialogOK};
+             rules.BTNRESTOREALLClick();
+         },
+         factory},
+        {"Load File",
+         [&] {
+             host.ChosenFile = file.string();
+             rules.BtnLoadMouseUp();
+         },
+         {0, 0, 255, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        rules.ShowPage(2);
+        rules.Performance().SwatchClicked(static_cast<int>(green - swatches.begin()));
+        rules.Performance().BrightnessPicked(3);
+        rules.Performance().BreathingPicked(0);
+        c.act();
+        queue.RunAll();
+        const std::uint32_t rgb = static_cast<std::uint32_t>(c.light[0] << 16 | c.light[1] << 8 |
+                                                             c.light[2]);
+        EXPECT_EQ(rules.Performance().Controls().PreviewColour, rgb) << c.name;
+        EXPECT_EQ(rules.Performance().Controls().BrightnessRadio, c.light[3]) << c.name;
+        EXPECT_EQ(LightOf(Config().LEDConfig), c.light) << c.name;
+        EXPECT_EQ(LightOf(rules.Shared().LightSettingsCopy), c.light) << c.name;
+
+        rules.BtnApplyClick();
+        queue.RunAll();
+        EXPECT_EQ(LightOf(Stored(0)->ConfigInfo.LEDConfig), c.light) << c.name;
+        TDeviceBytes bytes;
+        ASSERT_EQ(ReadDeviceBytes(hid, bytes), 0u);
+        EXPECT_EQ(LightOf(DecodeDeviceBytes(bytes).Slots[0].Light), c.light) << c.name;
+    }
+}
+
+// Save As says when nothing was saved; a cancelled dialog is no failure, and
+// the folder's refusal has its own message.
+TEST_F(MainWindowRulesTest, SaveAsSaysWhenNothingWasSaved) {
+    namespace fs = std::filesystem;
+    fs::create_directories(documents / "taken" / std::string(kWriteProbeFolderName));
+    fs::create_directories(documents / "folder.pfd");
+    const std::string failed = "Warning|" + Translate(texts::kSaveAsFailed);
+    const struct {
+        std::optional<fs::path> chosen;
+        std::vector<std::string> dialogs;
+        std::size_t plainMessages;
+        bool written;
+    } cases[] = {
+        {std::nullopt, {}, 0, false},
+        {documents / "taken" / "p.pfd", {}, 1, false},
+        {documents / "folder.pfd", {failed}, 0, false},
+        {documents / "saved.pfd", {}, 0, true},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.chosen ? c.chosen->filename().string() : "cancelled";
+        host.Dialogs.clear();
+        host.PlainMessages.clear();
+        host.ChosenFile = c.chosen ? std::optional(c.chosen->string()) : std::nullopt;
+        rules.BtnSaveMouseUp();
+        EXPECT_EQ(host.Dialogs, c.dialogs) << name;
+        EXPECT_EQ(host.PlainMessages.size(), c.plainMessages) << name;
+        if (c.chosen)
+            EXPECT_EQ(fs::is_regular_file(*c.chosen) && fs::file_size(*c.chosen) ==
+                                                            sizeof(TMouseProfileInfo),
+                      c.written)
+                << name;
+    }
 }
 
 TEST_F(MainWindowRulesTest, RecordedMacroReplacesMacroPlayAndTheFirstMacro) {

@@ -2,8 +2,11 @@
 
 namespace qv::gui {
 
-DeviceEvents::DeviceEvents(std::unique_ptr<DeviceMonitor> AMonitor, QObject* AParent)
-    : QObject(AParent), uiHIDEvent1(std::move(AMonitor), TuiHIDEvent::TClock::now()) {
+DeviceEvents::DeviceEvents(std::unique_ptr<DeviceMonitor> AMonitor)
+    : uiHIDEvent1(std::move(AMonitor), TuiHIDEvent::TClock::now()),
+      FPump({uiHIDEvent1.Fd(),
+             [this](DispatchPump::TClock::time_point now) { return uiHIDEvent1.NextTimeout(now); },
+             [this](DispatchPump::TClock::time_point now) { uiHIDEvent1.Dispatch(now); }}) {
     uiHIDEvent1.OnDeviceArrival = [this](TuiHIDEvent&) {
         if (OnArrival)
             OnArrival();
@@ -12,26 +15,6 @@ DeviceEvents::DeviceEvents(std::unique_ptr<DeviceMonitor> AMonitor, QObject* APa
         if (OnRemoval)
             OnRemoval();
     };
-    if (uiHIDEvent1.Fd() >= 0) {
-        FNotifier = std::make_unique<QSocketNotifier>(uiHIDEvent1.Fd(), QSocketNotifier::Read);
-        connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] { Dispatch(); });
-    }
-    FTimer.setSingleShot(true);
-    connect(&FTimer, &QTimer::timeout, this, [this] { Dispatch(); });
-    Schedule();
-}
-
-void DeviceEvents::Dispatch() {
-    uiHIDEvent1.Dispatch(TuiHIDEvent::TClock::now());
-    Schedule();
-}
-
-void DeviceEvents::Schedule() {
-    const auto wait = uiHIDEvent1.NextTimeout(TuiHIDEvent::TClock::now());
-    if (wait)
-        FTimer.start(static_cast<int>(wait->count()));
-    else
-        FTimer.stop();
 }
 
 } // namespace qv::gui

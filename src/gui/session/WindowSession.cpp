@@ -2,6 +2,7 @@
 
 #include "app/BusCompanionLink.h"
 #include "app/DeviceBackend.h"
+#include "app/FilterDriverConfig.h"
 #include "app/OtherConfig.h"
 #include "app/ProgramPaths.h"
 #include "device/SystemMouseWorker.h"
@@ -75,6 +76,16 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
 
     s->FEvents = std::make_unique<DeviceEvents>(s->FOptions.WatchDevices ? CreateHidDeviceMonitor()
                                                                          : nullptr);
+    // No handlers and no calls: it only reads its settings and watches devices.
+    s->FFilterDriverSystem = CreateSystemFilterDriverSystem();
+    s->uiSTDCommand1 = std::make_unique<TuiSTDCommand>(TSTDCommandParts{
+        *s->FFilterDriverSystem, ReadFilterDriverSettings(configIni), folder,
+        s->FOptions.WatchDevices ? CreateHidDeviceMonitor() : nullptr, TuiSTDCommand::TClock::now()});
+    TuiSTDCommand* command = s->uiSTDCommand1.get();
+    s->FSTDCommandPump = std::make_unique<DispatchPump>(DispatchPump::Source{
+        command->Fd(),
+        [command](DispatchPump::TClock::time_point now) { return command->NextTimeout(now); },
+        [command](DispatchPump::TClock::time_point now) { command->Dispatch(now); }});
     MainWindow* window = s->FWindow.get();
     s->FEvents->OnArrival = [window] { window->Rules().DeviceArrival(); };
     // The monitor's messages; a second window cannot start (single
@@ -91,6 +102,8 @@ WindowSession::~WindowSession() {
     // Device work still queued finishes before anything it uses goes away.
     FWorker.reset();
     FEvents.reset();
+    FSTDCommandPump.reset();
+    uiSTDCommand1.reset();
     // The endpoint goes before the window its messages reach.
     FBus.reset();
     FWindow.reset();

@@ -1,16 +1,21 @@
 // Everything the configuration window runs on, made in the program's order:
 // the registry and the data module, the mouse's transport with its worker
-// thread and device notifications, the language manager, and the window.
+// thread and device notifications, the language manager, the window, and the
+// filter-driver component the window carries (which the program never asks
+// to do anything).
 // The program and the window tests make it the same way.
 #pragma once
 
 #include "app/ApplyService.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/bridge/DeviceWorker.h"
+#include "gui/bridge/DispatchPump.h"
 #include "gui/bridge/KeyboardHook.h"
 #include "gui/bridge/WindowEffects.h"
 #include "gui/main/MainWindow.h"
+#include "device/uiSTDCommand.h"
 #include "platform/companion/CompanionBus.h"
+#include "platform/filterdriver/FilterDriverSystem.h"
 
 #include <QTranslator>
 
@@ -50,6 +55,7 @@ public:
     HookFactory& Hooks() { return *FHooks; }
     TuiLanguage& Language() { return *FLanguage; }
     HidPlatform& Platform() { return *FPlatform; }
+    const TuiSTDCommand& STDCommand() const { return *uiSTDCommand1; }
 
 private:
     WindowSession() = default;
@@ -69,6 +75,9 @@ private:
     std::unique_ptr<HookFactory> FHooks;
     std::unique_ptr<MainWindow> FWindow;
     std::unique_ptr<DeviceEvents> FEvents;
+    std::unique_ptr<FilterDriverSystem> FFilterDriverSystem;
+    std::unique_ptr<TuiSTDCommand> uiSTDCommand1;
+    std::unique_ptr<DispatchPump> FSTDCommandPump;
     // Destroyed first: work in flight finishes and its completions are
     // dropped before the window they would reach goes away.
     std::unique_ptr<DeviceWorker> FWorker;

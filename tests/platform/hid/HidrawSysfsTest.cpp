@@ -2,6 +2,7 @@
 #include "platform/linux/HidrawErrors.h"
 #include "platform/linux/HidrawPlatform.h"
 
+#include "FakeSysfs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,44 +17,6 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A hidraw node laid out as sysfs shows it: the class link, the HID device
-// with its uevent and report descriptor, and for USB its interface and device.
-struct FakeNode {
-    std::string Name;
-    std::string HidId; // as in uevent, e.g. 0003:00003F0E:00000A51
-    std::optional<std::string> Revision;
-    std::optional<std::string> NumInterfaces;
-    std::string InterfaceNumber = "00";
-    std::optional<std::string> DescriptorFile;
-};
-
-void AddNode(const fs::path& sysRoot, const FakeNode& node) {
-    const fs::path usbDevice = sysRoot / "devices" / ("usb-" + node.Name) / "1-1";
-    const fs::path usbInterface = usbDevice / "1-1:1.0";
-    const fs::path hid = usbInterface / ("hid-" + node.Name);
-    if (node.Revision)
-        WriteText(usbDevice / "bcdDevice", *node.Revision + "\n");
-    if (node.NumInterfaces)
-        WriteText(usbDevice / "bNumInterfaces", *node.NumInterfaces + "\n");
-    WriteText(usbInterface / "bInterfaceNumber", node.InterfaceNumber + "\n");
-    WriteText(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + node.HidId + "\nHID_NAME=x\n");
-    if (node.DescriptorFile) {
-        fs::copy_file(fs::path(QUORVANE_TEST_DATA) / "hid" / *node.DescriptorFile,
-                      hid / "report_descriptor");
-    }
-    const fs::path classNode = hid / "hidraw" / node.Name;
-    fs::create_directories(classNode);
-    fs::create_directory_symlink("../..", classNode / "device");
-    fs::create_directories(sysRoot / "class" / "hidraw");
-    fs::create_directory_symlink(fs::relative(classNode, sysRoot / "class" / "hidraw"),
-                                 sysRoot / "class" / "hidraw" / node.Name);
-}
 
 // The usage page and usage of an "HID_DEVICE_UP:FFA0_U:0001" ID.
 std::optional<HidUsage> CollectionNamedBy(const std::vector<std::string>& ids) {
