@@ -1,0 +1,18 @@
+// The pieces of the filter-driver system layer on Windows that live in files
+// of their own: the present devices of the HID setup class (SetupAPI, loaded
+// at run time) and the service control manager.
+#pragma once
+
+#include "platform/filterdriver/FilterDriverSystem.h"
+
+#include <memory>
+
+namespace qv::win {
+
+// Null when SetupAPI cannot be loaded or the devices cannot be listed.
+std::unique_ptr<HidSetupDeviceSet> ListPresentHidSetupDevices();
+
+// Null when the service control manager cannot be opened with full access.
+std::unique_ptr<ServiceManager> OpenFullAccessServiceManager();
+
+} // namespace qv::win
