@@ -2,7 +2,8 @@
 // every frame, with the pauses the mouse needs counted rather than slept, so
 // that the time shown is the program's own. The pauses are reported as the
 // counter mandated_pause_ms; the WithPauses run sleeps them for the
-// wall-clock total.
+// wall-clock total and reports it against them as x_pauses (its median over
+// five repetitions is the figure to quote).
 #include "app/ApplyService.h"
 #include "emulator/VirtualMousePlatform.h"
 #include "platform/registry/MemoryRegistry.h"
@@ -81,15 +82,22 @@ void RunApplies(benchmark::State& state, bool sleepPauses) {
         if (sleepPauses)
             std::this_thread::sleep_for(pause);
     };
+    std::chrono::steady_clock::duration applying{};
     for (auto _ : state) {
         state.PauseTiming();
         bench.FreshMouse();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         const TApplyResult result = bench.Apply(hooks);
+        applying += std::chrono::steady_clock::now() - start;
         if (!result.Written)
             state.SkipWithError("the virtual mouse was not written");
         transfers += bench.Transfers();
     }
+    if (sleepPauses && paused.count() > 0)
+        state.counters["x_pauses"] =
+            std::chrono::duration<double, std::milli>(applying).count() /
+            static_cast<double>(paused.count());
     state.counters["mandated_pause_ms"] =
         benchmark::Counter(static_cast<double>(paused.count()), benchmark::Counter::kAvgIterations);
     state.counters["transfers"] =
@@ -106,7 +114,12 @@ BENCHMARK(BM_WholeApply)->Unit(benchmark::kMillisecond);
 void BM_WholeApplyWithPauses(benchmark::State& state) {
     RunApplies(state, true);
 }
-BENCHMARK(BM_WholeApplyWithPauses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WholeApplyWithPauses)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 // Encoding one slot, without any transfer.
 void BM_EncodeSlot(benchmark::State& state) {

@@ -1,17 +1,21 @@
 // The main window's start against a bare QWidget window of the same size,
-// run side by side on the offscreen platform: the time from the start of the
-// process to the window's first paint, and the peak resident memory then.
-// Each window starts in a fresh process of this program, alternately, and
-// the medians and their ratios are reported.
+// run side by side: each window starts in a fresh process of this program,
+// alternately, and the medians and their ratios are reported.
 //
-//   bench_window_start [RUNS]      (default 7 runs of each)
+//   bench_window_start [RUNS]        offscreen: the time from the start of the
+//                                    process to the first paint, and the peak
+//                                    resident memory then
+//   bench_window_start --x11 [RUNS]  on an Xvfb server of its own: the resident
+//                                    memory one second after the window maps
+//
+// RUNS is 7 unless told.
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
 #include "platform/registry/MemoryRegistry.h"
 #include "platform/shell/Folders.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,10 +33,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kProcessStart = Clock::now();
+constexpr int kSettleMs = 1000;
 
-// Reports the first paint of a window and ends the program.
+// The resident memory now, in KiB.
+long ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Reports on the first paint of a window, then ends the program: at once
+// with the time and the peak memory, or a second later with the resident
+// memory.
 class FirstPaint final : public QObject {
 public:
+    explicit FirstPaint(bool ASettle) : FSettle(ASettle) {}
+
     bool eventFilter(QObject* AObject, QEvent* AEvent) override {
         if (AEvent->type() == QEvent::Paint && !FDone) {
             FDone = true;
@@ -40,23 +60,33 @@ public:
                 std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("%.3f %ld\n", ms, usage.ru_maxrss);
-            std::fflush(stdout);
             // exit, not quit: quit would first ask the windows to close.
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            if (FSettle) {
+                QTimer::singleShot(kSettleMs, qApp, [] {
+                    std::printf("%ld\n", ResidentKiB());
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
+            } else {
+                std::printf("%.3f %ld\n", ms, usage.ru_maxrss);
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            }
         }
         return QObject::eventFilter(AObject, AEvent);
     }
 
 private:
+    bool FSettle;
     bool FDone = false;
 };
 
-int RunChild(int argc, char** argv, bool AMain) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+int RunChild(int argc, char** argv, bool AMain, bool AX11) {
+    if (!AX11)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     qv::gui::ApplySkin(application);
-    FirstPaint watcher;
+    FirstPaint watcher(AX11);
     std::unique_ptr<qv::gui::WindowSession> session;
     std::unique_ptr<QWidget> bare;
     QWidget* window = nullptr;
@@ -82,59 +112,106 @@ int RunChild(int argc, char** argv, bool AMain) {
     return application.exec();
 }
 
-struct Sample {
-    double Ms = 0;
-    double RssKiB = 0;
-};
-
 double Median(std::vector<double> AValues) {
     std::sort(AValues.begin(), AValues.end());
     return AValues[AValues.size() / 2];
 }
 
+// An X server of its own, so that no desktop's windows or settings count.
+class PrivateXServer {
+public:
+    bool Start() {
+        FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                              QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1280x1024x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!FServer.waitForStarted(10000))
+            return false;
+        while (!FServer.canReadLine())
+            if (!FServer.waitForReadyRead(10000))
+                return false;
+        FDisplay = QStringLiteral(":") + QString::fromLatin1(FServer.readLine().trimmed());
+        return true;
+    }
+    ~PrivateXServer() {
+        FServer.terminate();
+        FServer.waitForFinished(5000);
+    }
+    const QString& Display() const { return FDisplay; }
+
+private:
+    QProcess FServer;
+    QString FDisplay;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--child")
-        return RunChild(argc, argv, std::string(argv[2]) == "main");
+    if (argc == 4 && std::string(argv[1]) == "--child")
+        return RunChild(argc, argv, std::string(argv[2]) == "main", std::string(argv[3]) == "x11");
     if (argc > 1 && std::string(argv[1]) == "--help") {
-        std::printf("Usage: bench_window_start [RUNS]\n"
+        std::printf("Usage: bench_window_start [--x11] [RUNS]\n"
                     "Starts the main window and a bare window of the same size RUNS times\n"
-                    "each (7 unless told) and compares their first paint and peak memory.\n");
+                    "each (7 unless told) and compares them: offscreen, their first paint and\n"
+                    "peak memory; with --x11, on an Xvfb server of its own, their resident\n"
+                    "memory one second after the window maps.\n");
         return 0;
     }
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const bool x11 = argc > 1 && std::string(argv[1]) == "--x11";
+    const int runs = argc > (x11 ? 2 : 1) ? std::max(1, std::atoi(argv[x11 ? 2 : 1])) : 7;
 
-    // The children keep away from the user's folders.
+    // The children keep away from the user's folders and desktop.
     QTemporaryDir sandbox;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", sandbox.path());
     environment.insert("XDG_CONFIG_HOME", sandbox.path() + "/config");
     environment.insert("XDG_RUNTIME_DIR", sandbox.path());
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.remove("WAYLAND_DISPLAY");
+    PrivateXServer server;
+    if (x11) {
+        // The bench's own process needs no display; only the children use it.
+        if (!server.Start()) {
+            std::cerr << "bench_window_start: Xvfb did not start\n";
+            return 1;
+        }
+        environment.insert("DISPLAY", server.Display());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+    }
     std::vector<double> times[2], memory[2];
     for (int run = 0; run < runs; ++run) {
         for (int kind = 0; kind < 2; ++kind) {
             QProcess child;
             child.setProcessEnvironment(environment);
-            child.start(QString::fromLocal8Bit(argv[0]), {"--child", kind == 0 ? "bare" : "main"});
+            child.start(QString::fromLocal8Bit(argv[0]),
+                        {"--child", kind == 0 ? "bare" : "main", x11 ? "x11" : "offscreen"});
             if (!child.waitForFinished(60000) || child.exitCode() != 0) {
                 std::cerr << "bench_window_start: a window did not start\n";
                 return 1;
             }
-            Sample sample;
-            if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %lf", &sample.Ms,
-                            &sample.RssKiB) != 2)
+            const QByteArray output = child.readAllStandardOutput();
+            double ms = 0, kib = 0;
+            if (x11 ? std::sscanf(output.constData(), "%lf", &kib) != 1
+                    : std::sscanf(output.constData(), "%lf %lf", &ms, &kib) != 2)
                 return 1;
-            times[kind].push_back(sample.Ms);
-            memory[kind].push_back(sample.RssKiB);
+            times[kind].push_back(ms);
+            memory[kind].push_back(kib);
         }
     }
-    const double bareMs = Median(times[0]), mainMs = Median(times[1]);
     const double bareKiB = Median(memory[0]), mainKiB = Median(memory[1]);
+    if (x11) {
+        std::printf("window (Xvfb)  resident 1 s after mapping\n");
+        std::printf("bare QWidget   %8.0f KiB\n", bareKiB);
+        std::printf("main window    %8.0f KiB\n", mainKiB);
+        std::printf("ratio          %8.2f x   (medians of %d runs; goal: 1.3 x or less)\n",
+                    mainKiB / bareKiB, runs);
+        return 0;
+    }
+    const double bareMs = Median(times[0]), mainMs = Median(times[1]);
     std::printf("window        first paint   peak RSS\n");
     std::printf("bare QWidget  %8.1f ms  %8.0f KiB\n", bareMs, bareKiB);
     std::printf("main window   %8.1f ms  %8.0f KiB\n", mainMs, mainKiB);
-    std::printf("ratio         %8.2f x   %8.2f x   (medians of %d runs; goal: 1.5 x or less)\n",
+    std::printf("ratio         %8.2f x   %8.2f x   (medians of %d runs; goals: 1.5 x, 1.3 x)\n",
                 mainMs / bareMs, mainKiB / bareKiB, runs);
     return 0;
 }

@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core
   dbus
   libxcb1-dev xvfb xdotool
+  scdoc
   "$@"
 )
 

@@ -19,5 +19,8 @@ echo "smoke: every program answered --help"
 # The same programs against a real kernel's HID stack, in a VM (skipped, and
 # says so, where qemu cannot be installed).
 bash scripts/kernel-test.sh
+# The Debian package, installed and run from its installed paths (skipped,
+# and says so, where its tools cannot be installed).
+bash scripts/package-test.sh
 # The Windows build under Wine (skipped, and says so, where it cannot be had).
 bash scripts/windows-test.sh

@@ -4,6 +4,7 @@
 #include "localisation/TextCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <limits>
 
@@ -46,12 +47,16 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
-    std::string bytes(kMaxFileSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto size = static_cast<std::size_t>(in.gcount());
-    if (size > kMaxFileSize)
-        return {};
-    bytes.resize(size);
+    // Read in pieces: a buffer of the largest size allowed would be written
+    // over in full for a file of a few hundred bytes, and stay resident.
+    std::string bytes;
+    std::array<char, 4096> piece{};
+    do {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileSize)
+            return {};
+    } while (in);
     return Parse(AsUtf8(bytes));
 }
 

@@ -83,7 +83,7 @@ void TMainWindowRules::FormShow() {
         return;
     FShown = true;
     FShared.Apply.ReportRateChanged = false;
-    D.Companion.ShowMonitor(D.ProgramFolder);
+    D.Companion.ShowMonitor(D.Folders.Programs);
 }
 
 void TMainWindowRules::LoadSettingsCopies() {
@@ -185,7 +185,7 @@ void TMainWindowRules::BTNMINClick() {
 }
 
 void TMainWindowRules::BtnHelpClick() {
-    const auto file = FindHelpFile(D.DM.FOtherConfig, D.Language.Lang(), D.ProgramFolder);
+    const auto file = FindHelpFile(D.DM.FOtherConfig, D.Language.Lang(), D.Folders.Data);
     if (file)
         FHost.OpenWithShell(Utf8FromPath(*file));
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/ApplyService.h"
+#include "app/ProgramPaths.h"
 #include "localisation/uiLanguage.h"
 #include "ui/ButtonAssignment.h"
 #include "ui/MainWindowServices.h"
@@ -71,7 +72,8 @@ struct TMainWindowDependencies {
     // The transport the device queue works with (for the Apply service;
     // only the queue's thread uses it).
     TuiHIDData& Hid;
-    std::filesystem::path ProgramFolder;
+    // The monitor program's folder, and the help files' and cursors'.
+    TProgramFolders Folders;
     // Hands the desktop's pointer settings to the worker without waiting.
     std::function<void(const TSystemMouseSettings&)> HandSystemMouseSettings;
     // The mouse's pauses on the device thread; a real sleep in the program.

@@ -18,7 +18,7 @@ namespace qv::test {
 inline gui::MonitorSessionOptions MonitorTestOptions(const QString& AConnection) {
     gui::MonitorSessionOptions options;
     options.Device = "emulator";
-    options.ProgramFolder = QUORVANE_BIN_DIR;
+    options.Folders = qv::ProgramFoldersIn(QUORVANE_BIN_DIR);
     options.RegistryStore = std::make_unique<MemoryRegistry>();
     options.WatchDevices = false;
     options.Bus = std::make_unique<DBusCompanionBus>(

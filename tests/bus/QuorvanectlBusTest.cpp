@@ -49,7 +49,7 @@ protected:
     void OpenWindow() {
         WindowSessionOptions options;
         options.Device = "emulator";
-        options.ProgramFolder = QUORVANE_BIN_DIR;
+        options.Folders = qv::ProgramFoldersIn(QUORVANE_BIN_DIR);
         options.TouchDesktop = false;
         options.WatchDevices = false;
         options.Bus = std::make_unique<DBusCompanionBus>(QDBusConnection::sessionBus());

@@ -57,7 +57,7 @@ protected:
     void OpenWindow(std::optional<QDBusConnection> AConnection = std::nullopt) {
         WindowSessionOptions options;
         options.Device = "emulator";
-        options.ProgramFolder = QUORVANE_BIN_DIR;
+        options.Folders = qv::ProgramFoldersIn(QUORVANE_BIN_DIR);
         auto registry = std::make_unique<MemoryRegistry>();
         registry_ = registry.get();
         options.RegistryStore = std::move(registry);

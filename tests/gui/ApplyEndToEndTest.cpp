@@ -39,7 +39,7 @@ TEST(ApplyEndToEnd, TheWindowWritesWhatTheCommandLineWrites) {
     {
         WindowSessionOptions options;
         options.Device = "emulator:" + windowMouse.string();
-        options.ProgramFolder = QUORVANE_BIN_DIR;
+        options.Folders = qv::ProgramFoldersIn(QUORVANE_BIN_DIR);
         options.TouchDesktop = false;
         options.WatchDevices = false;
         std::string error;

@@ -24,7 +24,7 @@ protected:
         gui::ApplySkin(OffscreenApplication());
         gui::WindowSessionOptions options;
         options.Device = Device();
-        options.ProgramFolder = QUORVANE_BIN_DIR;
+        options.Folders = qv::ProgramFoldersIn(QUORVANE_BIN_DIR);
         options.RegistryStore = std::make_unique<MemoryRegistry>();
         options.TouchDesktop = false;
         options.WatchDevices = false;

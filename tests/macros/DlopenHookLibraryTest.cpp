@@ -54,6 +54,18 @@ TEST(DlopenHookLibrary, AMissingFileIsReportedByItsName) {
     EXPECT_EQ(messages.FileName, "libuiHook.so");
 }
 
+TEST(DlopenHookLibrary, AFolderNotFoundFromTheExecutableIsNotSearched) {
+    // A relative folder would be found from the working directory, which
+    // here holds the real library.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(QUORVANE_BIN_DIR);
+    for (const char* folder : {"", "."}) {
+        DlopenHookModuleLoader loader(folder);
+        EXPECT_FALSE(loader.Open(kHookLibraryFileName)) << '"' << folder << '"';
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST(DlopenHookLibrary, ALibraryWithoutTheEntryPointsIsRefusedSilently) {
     test::TempDir folder;
     // Any shared library that is not ours will do: the maths library the

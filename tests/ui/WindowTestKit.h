@@ -205,7 +205,8 @@ public:
           language(TestLocale(), QUORVANE_UI_LOCAL), platform(MakeVirtualMousePlatform("emulator")),
           hid(*platform, {}), host(clock), queue(hid),
           rules(host, TMainWindowDependencies{
-                          *dm, language, registry, companion, effects, queue, hid, documents.path(),
+                          *dm, language, registry, companion, effects, queue, hid,
+                          ProgramFoldersIn(documents.path()),
                           [this](const TSystemMouseSettings& s) { handed.push_back(s); },
                           [](std::chrono::milliseconds) {}}) {}
 

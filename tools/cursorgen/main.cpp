@@ -1,6 +1,7 @@
-// quorvane-cursorgen SVG OUTPUT --size N --hotspot X,Y
+// quorvane-cursorgen SVG OUTPUT --size N [--hotspot X,Y | --png]
 // Renders a cursor drawing and writes it as a Windows cursor file: one
-// directory entry of type 2 carrying the hot spot, with a PNG image.
+// directory entry of type 2 carrying the hot spot, with a PNG image. With
+// --png it writes the image alone (the desktop's icon sizes).
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,8 +60,10 @@ int main(int argc, char** argv) {
                                         QStringLiteral("N"), QStringLiteral("32"));
     const QCommandLineOption hotspotOption(QStringLiteral("hotspot"), QStringLiteral("hot spot in pixels"),
                                            QStringLiteral("X,Y"), QStringLiteral("0,0"));
+    const QCommandLineOption pngOption(QStringLiteral("png"), QStringLiteral("write a plain PNG image"));
     parser.addOption(sizeOption);
     parser.addOption(hotspotOption);
+    parser.addOption(pngOption);
     parser.process(application);
 
     const QStringList arguments = parser.positionalArguments();
@@ -98,8 +101,9 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("cannot encode the image"));
     }
 
+    const QByteArray file = parser.isSet(pngOption) ? png : CursorFile(png, side, hotspot);
     QSaveFile output(arguments[1]);
-    if (!output.open(QIODevice::WriteOnly) || output.write(CursorFile(png, side, hotspot)) < 0 || !output.commit()) {
+    if (!output.open(QIODevice::WriteOnly) || output.write(file) < 0 || !output.commit()) {
         return Fail(QStringLiteral("cannot write %1").arg(arguments[1]));
     }
     return 0;

@@ -2,12 +2,13 @@
 // shows which on-board profile is active and whether the mouse is there,
 // switches profiles from its menu, and serves the monitor's name on the
 // session bus. One runs at a time; a second start ends at once.
+#include "app/DesktopIds.h"
 #include "app/DeviceBackend.h"
 #include "app/ProgramArguments.h"
+#include "app/ProgramPaths.h"
 #include "gui/monitor/MonitorSession.h"
 #include "gui/skin/Skin.h"
 #include "platform/linux/DBusCompanionBus.h"
-#include "platform/shell/Folders.h"
 
 #include <QApplication>
 
@@ -28,13 +29,18 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane-monitor"));
-    QApplication::setDesktopFileName(QStringLiteral("quorvane-monitor"));
+    QApplication::setDesktopFileName(QString::fromLatin1(qv::kMonitorDesktopId));
     QApplication::setQuitOnLastWindowClosed(false);
     qv::gui::ApplySkin(application);
 
     qv::gui::MonitorSessionOptions options;
     options.Device = qv::ChooseDeviceString(arguments.Device);
-    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    const std::optional<qv::TProgramFolders> folders = qv::LocateProgramFolders();
+    if (!folders) {
+        std::cerr << "quorvane-monitor: cannot find the program's own folder (/proc/self/exe)\n";
+        return 1;
+    }
+    options.Folders = *folders;
     options.Bus = qv::CreateSessionCompanionBus();
     qv::gui::MonitorStart start = qv::gui::MonitorStart::Failed;
     std::string error;

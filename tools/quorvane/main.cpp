@@ -1,12 +1,13 @@
 // quorvane: the configuration window. One instance at a time; a second start
 // ends at once, silently. Without a display it says so in one line.
+#include "app/DesktopIds.h"
 #include "app/DeviceBackend.h"
 #include "app/ProgramArguments.h"
+#include "app/ProgramPaths.h"
 #include "app/ProgramStart.h"
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
 #include "platform/linux/DBusCompanionBus.h"
-#include "platform/shell/Folders.h"
 
 #include <QApplication>
 
@@ -38,14 +39,19 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvane"));
-    QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication::setDesktopFileName(QString::fromLatin1(qv::kWindowDesktopId));
     qv::gui::ApplySkin(application);
 
     qv::gui::WindowSessionOptions options;
     options.Device = qv::ChooseDeviceString(arguments.Device);
     // The monitor program the window starts talks to the same mouse.
     ::setenv(qv::kDeviceEnvironmentVariable, options.Device.c_str(), 1);
-    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    const std::optional<qv::TProgramFolders> folders = qv::LocateProgramFolders();
+    if (!folders) {
+        std::cerr << "quorvane: cannot find the program's own folder (/proc/self/exe)\n";
+        return 1;
+    }
+    options.Folders = *folders;
     options.Bus = qv::CreateSessionCompanionBus();
     std::string error;
     auto session = qv::gui::WindowSession::Create(std::move(options), error);

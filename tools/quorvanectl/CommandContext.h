@@ -21,6 +21,8 @@ struct CommandContext {
     std::ostream& err;
     // The folder with config.ini and ui.local: the executable's in a real run.
     std::optional<std::filesystem::path> programFolder;
+    // The folder of the windows' keyboard hook library (status reports it).
+    std::optional<std::filesystem::path> libraryFolder = std::nullopt;
     // The --device option when given; see app/DeviceBackend.h for the rest.
     std::optional<std::string> deviceOption = std::nullopt;
     // Makes the HID backend a device string names; tests hand in a virtual

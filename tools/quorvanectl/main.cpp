@@ -1,8 +1,8 @@
 // quorvanectl: the mouse's settings from the command line.
 #include "CommandLine.h"
 
+#include "app/ProgramPaths.h"
 #include "platform/linux/DBusCompanionBus.h"
-#include "platform/shell/Folders.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +13,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    qv::cli::CommandContext context{std::cout, std::cerr, qv::ExecutableFolder()};
+    const std::optional<qv::TProgramFolders> folders = qv::LocateProgramFolders();
+    qv::cli::CommandContext context{std::cout, std::cerr,
+                                    folders ? std::optional(folders->Data) : std::nullopt};
+    if (folders)
+        context.libraryFolder = folders->Library;
     // Qt's bus connection wants an application object; only the commands that
     // talk to the window or the monitor make one.
     std::optional<QCoreApplication> qt;

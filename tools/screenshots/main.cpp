@@ -12,7 +12,6 @@
 #include "gui/skin/Skin.h"
 #include "platform/linux/DBusCompanionBus.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "platform/shell/Folders.h"
 #include "ui/MainWindowTexts.h"
 
 #include <QApplication>
@@ -39,7 +38,8 @@ bool Save(QWidget& AWidget, const QString& AFile) {
 bool SaveMonitor(const QString& AFolder, int ALanguages) {
     qv::gui::MonitorSessionOptions options;
     options.Device = "emulator";
-    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.Folders =
+        qv::LocateProgramFolders().value_or(qv::ProgramFoldersIn(std::filesystem::current_path()));
     options.RegistryStore = std::make_unique<qv::MemoryRegistry>();
     options.WatchDevices = false;
     // No bus: nothing outside is reached.
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
 
     qv::gui::WindowSessionOptions options;
     options.Device = "emulator";
-    options.ProgramFolder = qv::ExecutableFolder().value_or(std::filesystem::current_path());
+    options.Folders =
+        qv::LocateProgramFolders().value_or(qv::ProgramFoldersIn(std::filesystem::current_path()));
     options.RegistryStore = std::make_unique<qv::MemoryRegistry>();
     options.TouchDesktop = false;
     options.WatchDevices = false;

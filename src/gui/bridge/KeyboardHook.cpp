@@ -4,7 +4,6 @@
 
 #include "gui/bridge/WindowKeyCapture.h"
 #include "gui/bridge/X11HookLibrary.h"
-#include "platform/shell/Folders.h"
 
 namespace qv::gui {
 namespace {
@@ -34,10 +33,6 @@ private:
 
 std::unique_ptr<HookFactory> MakeSystemHookFactory(const std::filesystem::path& AProgramFolder) {
     return std::make_unique<SystemHookFactory>(AProgramFolder);
-}
-
-std::unique_ptr<HookFactory> MakeSystemHookFactory() {
-    return MakeSystemHookFactory(ExecutableFolder().value_or(std::filesystem::path(".")));
 }
 
 } // namespace qv::gui

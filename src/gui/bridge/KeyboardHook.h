@@ -19,12 +19,10 @@ public:
 };
 
 // The program's recorders. On X11 they watch the whole desktop through
-// libuiHook.so from the program's folder (a missing library is reported in a
+// libuiHook.so from ALibraryFolder (a missing library is reported in a
 // message box, and nothing is recorded then); callbacks arrive on the GUI
 // thread. Without X11 (Wayland) they capture the keys of the recording window
 // itself while it has the focus.
-std::unique_ptr<HookFactory> MakeSystemHookFactory();
-// The same with the library taken from AProgramFolder.
-std::unique_ptr<HookFactory> MakeSystemHookFactory(const std::filesystem::path& AProgramFolder);
+std::unique_ptr<HookFactory> MakeSystemHookFactory(const std::filesystem::path& ALibraryFolder);
 
 } // namespace qv::gui

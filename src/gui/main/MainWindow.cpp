@@ -105,6 +105,9 @@ QWidget* MainWindow::MakeTitleBar() {
     PopBoxLanguage = new QComboBox(bar);
     PopBoxLanguage->setObjectName("PopBoxLanguage");
     PopBoxLanguage->setMinimumWidth(150);
+    // Its width is the minimum: measuring every language's own name would
+    // load the CJK font whatever the language in force.
+    PopBoxLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     PopBoxLanguage->setEditable(false);
     connect(PopBoxLanguage, &QComboBox::activated, this,
             [this](int item) { FRules->PopBoxLanguageChange(item); });
@@ -181,7 +184,7 @@ QWidget* MainWindow::MakeBottomBar() {
 }
 
 void MainWindow::LoadCustomCursors() {
-    const QString images = QString::fromStdString((FParts.Rules.ProgramFolder / "images").string());
+    const QString images = QString::fromStdString((FParts.Rules.Folders.Data / "images").string());
     FHandCursor = LoadCursorFile(images + "/hand.cur");
     if (FHandCursor)
         for (QPushButton* button : findChildren<QPushButton*>())

@@ -23,7 +23,7 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
         AStart = MonitorStart::AnotherRuns;
         return nullptr;
     }
-    const std::filesystem::path& folder = s->FOptions.ProgramFolder;
+    const std::filesystem::path& folder = s->FOptions.Folders.Data;
     s->FPlatform = MakeHidPlatform(s->FOptions.Device, AError);
     if (!s->FPlatform)
         return nullptr;
@@ -39,7 +39,7 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
     MonitorSession* session = s.get();
     s->FRules = std::make_unique<TMonitorRules>(
         *s->FTray,
-        TMonitorDependencies{bus, *s->FLanguage, folder,
+        TMonitorDependencies{bus, *s->FLanguage, s->FOptions.Folders.Programs,
                              [session] {
                                  const std::unique_ptr<TDM> dm = session->FStored->Load();
                                  const int languages =

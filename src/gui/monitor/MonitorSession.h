@@ -5,6 +5,7 @@
 // program and the tests make it the same way.
 #pragma once
 
+#include "app/ProgramPaths.h"
 #include "app/StoredProfiles.h"
 #include "gui/appprofiles/AppProfileTray.h"
 #include "gui/bridge/DeviceEvents.h"
@@ -21,7 +22,7 @@ namespace qv::gui {
 struct MonitorSessionOptions {
     // "hidraw", "emulator" or "emulator:DIR".
     std::string Device = "hidraw";
-    std::filesystem::path ProgramFolder;
+    TProgramFolders Folders;
     // Null: the platform's own registry.
     std::unique_ptr<Registry> RegistryStore;
     // False works without device notifications (tests).

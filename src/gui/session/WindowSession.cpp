@@ -36,7 +36,8 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
                                                      std::string& AError) {
     std::unique_ptr<WindowSession> s(new WindowSession);
     s->FOptions = std::move(AOptions);
-    const std::filesystem::path& folder = s->FOptions.ProgramFolder;
+    const TProgramFolders& folders = s->FOptions.Folders;
+    const std::filesystem::path& folder = folders.Data;
     s->FPlatform = MakeHidPlatform(s->FOptions.Device, AError);
     if (!s->FPlatform)
         return nullptr;
@@ -60,13 +61,14 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
     else
         s->FCompanion = std::make_unique<TNoCompanionLink>();
 
-    s->FHooks = s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folder);
+    s->FHooks =
+        s->FOptions.Hooks ? std::move(s->FOptions.Hooks) : MakeSystemHookFactory(folders.Library);
 
     WindowSession* session = s.get();
     std::shared_ptr<SystemMouseSettings> desktop = s->FDesktop;
     s->FWindow = std::make_unique<MainWindow>(MainWindowParts{
         {*s->FDM, *s->FLanguage, *s->FRegistry, *s->FCompanion, *s->FEffects, *s->FWorker, *s->FHid,
-         folder,
+         folders,
          [desktop](const TSystemMouseSettings& settings) {
              if (desktop)
                  HandSystemMouseSettingsToWorker(desktop, settings);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/ApplyService.h"
+#include "app/ProgramPaths.h"
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/bridge/DeviceWorker.h"
 #include "gui/bridge/DispatchPump.h"
@@ -28,7 +29,7 @@ namespace qv::gui {
 struct WindowSessionOptions {
     // "hidraw", "emulator" or "emulator:DIR".
     std::string Device = "hidraw";
-    std::filesystem::path ProgramFolder;
+    TProgramFolders Folders;
     // Null: the platform's own registry.
     std::unique_ptr<Registry> RegistryStore;
     // False leaves the desktop's pointer settings alone (tests).
@@ -38,7 +39,7 @@ struct WindowSessionOptions {
     // The link to the monitor program; null: no monitor (tests). The window
     // also serves its own endpoint on it.
     std::unique_ptr<CompanionBus> Bus;
-    // Null: the system's keyboard recorders (libuiHook.so from ProgramFolder).
+    // Null: the system's keyboard recorders (libuiHook.so from Folders.Library).
     std::unique_ptr<HookFactory> Hooks;
 };
 

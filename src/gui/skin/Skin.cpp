@@ -92,6 +92,9 @@ void ApplySkin(QApplication& application) {
 
 void SetSkinProperty(QWidget& widget, const char* name, const QVariant& value) {
     widget.setProperty(name, value);
+    // A widget not yet polished takes the property with its first polish.
+    if (!widget.testAttribute(Qt::WA_WState_Polished))
+        return;
     widget.style()->unpolish(&widget);
     widget.style()->polish(&widget);
     widget.updateGeometry();

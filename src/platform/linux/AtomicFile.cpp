@@ -30,16 +30,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
     return true;
 }
 
-// Makes the rename itself durable.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Creates a new temporary file beside `target` with `mode`, which the umask
 // narrows as for any new file; `name` receives its path. The name is eight
 // characters longer than the target's, as mkstemp's would be.
@@ -82,8 +72,12 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
     if (fd < 0)
         return LastError();
     std::error_code error;
+    // The data reach the disk before the rename, so that a crash leaves the
+    // old or the new file and never an empty or torn one. The folder is not
+    // synced: that would only make the rename durable sooner, not atomic,
+    // and it doubled the flushes of an Apply's many stores.
     if ((replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) || !WriteAll(fd, data) ||
-        ::fsync(fd) != 0)
+        ::fdatasync(fd) != 0)
         error = LastError();
     if (::close(fd) != 0 && !error)
         error = LastError();
@@ -93,7 +87,6 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
         ::unlink(temporary.c_str());
         return error;
     }
-    SyncFolder(target.parent_path());
     return {};
 }
 

@@ -13,9 +13,13 @@ DlopenHookModuleLoader::~DlopenHookModuleLoader() { Close(); }
 
 bool DlopenHookModuleLoader::Open(const std::string& AFileName) {
     Close();
+    // Only a folder found from the executable's own location is searched;
+    // a relative one would depend on the working directory.
+    if (!FFolder.is_absolute())
+        return false;
     // A path with a slash keeps dlopen from searching LD_LIBRARY_PATH and the
     // system folders: only the library shipped beside the program is taken.
-    const std::filesystem::path file = std::filesystem::absolute(FFolder / AFileName);
+    const std::filesystem::path file = FFolder / AFileName;
     FHandle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     return FHandle != nullptr;
 }

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-// The folder of the running executable; config.ini, ui.local and the help
-// files lie there.
+// The folder of the running executable, from which the program's own files
+// are found (app/ProgramPaths.h).
 std::optional<std::filesystem::path> ExecutableFolder();
 
 // The user's documents folder. On Linux: XDG_DOCUMENTS_DIR from

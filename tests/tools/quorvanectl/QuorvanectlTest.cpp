@@ -84,6 +84,8 @@ TEST(StatusCommand, ReportsEveryLocationAndCreatesNothing) {
     EXPECT_TRUE(outcome.out.starts_with("program_folder: " + program.path().string() + "\n" +
                                         "config_ini: present\n"
                                         "ui_local: missing\n"
+                                        "library_folder: unknown\n"
+                                        "hook_library: missing\n"
                                         "settings_store: " +
                                         h + "/cfg/quorvane/registry\n" + "documents_folder: " + h +
                                         "/Papers\n" + "profile_folder: " + h +
@@ -119,6 +121,10 @@ TEST(StatusCommand, AsAProgramFindsTheConfigIniBesideItself) {
     ASSERT_TRUE(first.starts_with("program_folder: ")) << first;
     EXPECT_TRUE(std::filesystem::equivalent(first.substr(16), folder)) << first;
     EXPECT_EQ(second, "config_ini: present");
+    // The build tree keeps the windows' hook library beside the programs.
+    EXPECT_NE(outcome.out.find("library_folder: " + first.substr(16) + "\nhook_library: present\n"),
+              std::string::npos)
+        << outcome.out;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);
     EXPECT_NE(outcome.out.find(std::string("settings_store: ") + config + "/quorvane/registry\n"),

@@ -4,6 +4,7 @@
 #include "ExitCodes.h"
 #include "app/DeviceBackend.h"
 #include "app/ProgramPaths.h"
+#include "platform/hook/HookLibrary.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Folders.h"
 
@@ -14,6 +15,10 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUnknown = "unknown";
+
+std::filesystem::path HookLibraryPath(const std::filesystem::path& folder) {
+    return folder / kHookLibraryFileName;
+}
 
 std::string Describe(const std::optional<std::filesystem::path>& folder) {
     return folder ? folder->string() : kUnknown;
@@ -66,6 +71,8 @@ int StatusCommand::Run(CommandContext& context) {
     out << "program_folder: " << Describe(program) << '\n';
     out << "config_ini: " << Presence(Below(program, ConfigIniPath)) << '\n';
     out << "ui_local: " << Presence(Below(program, TranslationFilePath)) << '\n';
+    out << "library_folder: " << Describe(context.libraryFolder) << '\n';
+    out << "hook_library: " << Presence(Below(context.libraryFolder, HookLibraryPath)) << '\n';
     out << "settings_store: " << UserRegistryLocation().string() << '\n';
     out << "documents_folder: " << Describe(documents) << '\n';
     out << "profile_folder: " << Describe(Below(documents, ProfileFolderIn)) << '\n';
