@@ -5,9 +5,16 @@
 
 #include "platform/filterdriver/FilterDriverSystem.h"
 
+#include <windows.h>
+
 #include <memory>
 
 namespace qv::win {
+
+// 0 when the call succeeded, else the system's error code.
+inline std::uint32_t LastErrorOr(BOOL done) {
+    return done ? ERROR_SUCCESS : GetLastError();
+}
 
 // Null when SetupAPI cannot be loaded or the devices cannot be listed.
 std::unique_ptr<HidSetupDeviceSet> ListPresentHidSetupDevices();

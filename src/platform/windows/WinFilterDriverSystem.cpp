@@ -13,14 +13,12 @@
 namespace qv {
 namespace {
 
+using win::LastErrorOr;
+
 // ShellExecuteExW's mask: keep the process handle (0x40), expand environment
 // strings (0x200).
 constexpr ULONG kInstallerMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOENVSUBST;
 static_assert(kInstallerMask == 0x240);
-
-std::uint32_t LastErrorOr(BOOL done) {
-    return done ? ERROR_SUCCESS : GetLastError();
-}
 
 DWORD SizeOf(std::size_t bytes) {
     return bytes > ULONG_MAX ? ULONG_MAX : static_cast<DWORD>(bytes);

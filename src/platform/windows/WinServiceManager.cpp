@@ -23,10 +23,6 @@ private:
     SC_HANDLE handle_;
 };
 
-std::uint32_t LastErrorOr(BOOL done) {
-    return done ? ERROR_SUCCESS : GetLastError();
-}
-
 class WinServiceManager final : public ServiceManager {
 public:
     explicit WinServiceManager(SC_HANDLE manager) : manager_(manager) {}
