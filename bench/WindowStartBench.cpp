@@ -9,10 +9,10 @@
 //                                    memory one second after the window maps
 //
 // RUNS is 7 unless told.
+#include "app/ProgramPaths.h"
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
 #include "platform/registry/MemoryRegistry.h"
-#include "platform/shell/Folders.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -93,7 +94,8 @@ int RunChild(int argc, char** argv, bool AMain, bool AX11) {
     if (AMain) {
         qv::gui::WindowSessionOptions options;
         options.Device = "emulator";
-        options.ProgramFolder = qv::ExecutableFolder().value_or(".");
+        options.Folders = qv::LocateProgramFolders().value_or(
+            qv::ProgramFoldersIn(std::filesystem::current_path()));
         options.RegistryStore = std::make_unique<qv::MemoryRegistry>();
         options.TouchDesktop = false;
         options.WatchDevices = false;

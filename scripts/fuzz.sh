@@ -24,6 +24,14 @@ rm -rf build-fuzz/findings
 mkdir -p build-fuzz/findings build-fuzz/logs
 total_runs=0
 failed=()
+# Inputs up to one byte past the reader's size cap, where libFuzzer's own
+# default (the largest seed, at least 4 KiB) would stop short of it.
+max_len() {
+  case "$1" in
+  fuzz_app_profile_rules) echo $((256 * 1024 + 1)) ;; # kAppProfileRulesFileLimit
+  *) echo 0 ;;                                          # libFuzzer's default
+  esac
+}
 printf '%-24s %12s %10s %s\n' target executions exec/s findings
 for program in build-fuzz/fuzz/fuzz_*; do
   name=$(basename "$program")
@@ -31,6 +39,7 @@ for program in build-fuzz/fuzz/fuzz_*; do
   log="build-fuzz/logs/$name.log"
   status=0
   "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+    -max_len="$(max_len "$name")" \
     -artifact_prefix="build-fuzz/findings/$name-" \
     "build-fuzz/corpus/$name" "tests/data/fuzz/$name" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

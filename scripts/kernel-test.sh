@@ -82,9 +82,8 @@ fi
 vmlinuz=$(ls "$kernel"/boot/vmlinuz-* | head -n 1)
 modules="$kernel/lib/modules/${vmlinuz##*/vmlinuz-}"
 
-# --- the programs, from a plain release build that keeps the image small ---
-cmake -S . -B build-kernel -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF >/dev/null
-cmake --build build-kernel --target quorvanectl quorvane-uhid-mouse ui_local
+# --- the programs, from the optimized build the unit tests ran on ---
+bash scripts/build.sh quorvanectl quorvane-uhid-mouse ui_local
 
 # --- the initramfs ---
 root="$work/root"
@@ -106,14 +105,14 @@ for module in hid uhid hid-generic; do
   esac
 done
 for program in quorvanectl quorvane-uhid-mouse; do
-  cp "build-kernel/bin/$program" "$root/opt/quorvane/"
+  cp "build/bin/$program" "$root/opt/quorvane/"
   # The shared libraries, the dynamic loader among them, at their own paths.
-  for library in $(ldd "build-kernel/bin/$program" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'); do
+  for library in $(ldd "build/bin/$program" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'); do
     mkdir -p "$root$(dirname "$library")"
     cp -L "$library" "$root$library"
   done
 done
-cp build-kernel/bin/config.ini build-kernel/bin/ui.local "$root/opt/quorvane/"
+cp build/bin/config.ini build/bin/ui.local "$root/opt/quorvane/"
 cp data/70-quorvane.rules "$root/etc/udev/rules.d/"
 /bin/busybox sh -n tests/kernel/vm-init.sh || fail "tests/kernel/vm-init.sh is not a valid script"
 cp tests/kernel/vm-init.sh "$root/init"

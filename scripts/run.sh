@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_TESTS=OFF
-cmake --build build
+# The optimized build the tests ran on; only what the window needs.
+bash scripts/build.sh quorvane quorvane-monitor quorvanectl uihook ui_local cursors
 ctl=build/bin/quorvanectl
 
 named=no

@@ -3,7 +3,8 @@
 # run under Wine in a fresh prefix of its own, on an Xvfb display of its own
 # (no DISPLAY or session bus of the caller is used):
 # - the test programs of the core and of the Windows platform layer, among
-#   them uiHook.dll against keys injected with SendInput;
+#   them uiHook.dll against keys injected with SendInput, and the
+#   filter-driver component against Wine's devices and service manager;
 # - quorvanectl.exe against the virtual mouse, next to the Linux build's
 #   quorvanectl (build-test/, as scripts/test.sh leaves it): the same
 #   commands must leave byte-identical mouse memory and .pfd files, and the
@@ -56,6 +57,8 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
+# The prefix is thrown away: tests may change its devices' filter lists.
+export QUORVANE_DISPOSABLE_SYSTEM=1
 # No Mono or Gecko installer dialogs in the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not create the prefix"

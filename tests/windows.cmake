@@ -54,6 +54,12 @@ quorvane_add_test(test_device
   ${qv_tests}/device/uiStdCmdTest.cpp)
 target_link_libraries(test_device PRIVATE qv_device)
 
+quorvane_add_test(test_filter_driver
+  ${qv_tests}/device/uiSTDCommandTest.cpp
+  ${qv_tests}/device/STDCommandReadersTest.cpp
+  ${qv_tests}/device/FilterDriverInstallTest.cpp)
+target_link_libraries(test_filter_driver PRIVATE qv_device)
+
 quorvane_add_test(test_keytables
   ${qv_tests}/device/KeyTablesTest.cpp
   ${qv_tests}/device/KeyTablesShortcutTest.cpp)

@@ -101,8 +101,17 @@ TRulesRead TAppProfileRules::Parse(std::string_view AText) {
     // written back, so such a file is refused rather than read.
     std::vector<std::set<std::string>> keys;
     std::optional<std::string> duplicate;
-    const ordered_json::parser_callback_t watchKeys = [&](int, ordered_json::parse_event_t AEvent,
-                                                          ordered_json& AParsed) {
+    // A value nested deeper than the cap is dropped unbuilt (the parser
+    // itself does not recurse) and the file refused.
+    bool tooDeep = false;
+    const ordered_json::parser_callback_t watch = [&](int ADepth, ordered_json::parse_event_t AEvent,
+                                                      ordered_json& AParsed) {
+        const bool opens = AEvent == ordered_json::parse_event_t::object_start ||
+                           AEvent == ordered_json::parse_event_t::array_start;
+        if (opens && static_cast<std::size_t>(ADepth) >= kAppProfileRulesDepthLimit) {
+            tooDeep = true;
+            return false;
+        }
         if (AEvent == ordered_json::parse_event_t::object_start) {
             keys.emplace_back();
         } else if (AEvent == ordered_json::parse_event_t::object_end) {
@@ -118,12 +127,14 @@ TRulesRead TAppProfileRules::Parse(std::string_view AText) {
     };
     ordered_json document;
     try {
-        document = ordered_json::parse(AText, watchKeys, true, false);
+        document = ordered_json::parse(AText, watch, true, false);
     } catch (const ordered_json::parse_error& error) {
         return Refused(TRulesFault::NotJson, error.byte);
     } catch (const ordered_json::exception&) {
         return Refused(TRulesFault::NotJson);
     }
+    if (tooDeep)
+        return Refused(TRulesFault::TooDeep, kAppProfileRulesDepthLimit);
     if (duplicate)
         return Refused(TRulesFault::DuplicateKey, 0, *duplicate);
     if (!document.is_object())
@@ -176,22 +187,36 @@ std::optional<TRulesError> TAppProfileRules::Set(std::string_view AProgram, int 
     if (!ValidProgramName(AProgram) || (ASlot != 0 && ASlot != 1))
         return TRulesError{TRulesFault::BadProgramName};
     auto& list = (*FDocument)["rules"];
+    // The text written must be one the reader takes back: a change that
+    // would take it past the size cap is undone and refused.
+    const auto fits = [this] { return Serialise().size() <= kAppProfileRulesFileLimit; };
+    const TRulesError tooLarge{TRulesFault::TooLarge, kAppProfileRulesFileLimit};
     for (std::size_t i = 0; i < FRules.size(); ++i) {
         if (SameProgramName(FRules[i].Program, AProgram)) {
+            const int before = FRules[i].Slot;
             FRules[i].Slot = ASlot;
             list[i]["profile"] = ASlot + 1;
-            return std::nullopt;
+            if (fits())
+                return std::nullopt;
+            FRules[i].Slot = before;
+            list[i]["profile"] = before + 1;
+            return tooLarge;
         }
     }
     if (FRules.size() >= kAppProfileRuleLimit)
         return TRulesError{TRulesFault::TooManyRules, kAppProfileRuleLimit};
     FRules.push_back({std::string(AProgram), ASlot});
     list.push_back(ordered_json{{"program", std::string(AProgram)}, {"profile", ASlot + 1}});
-    return std::nullopt;
+    if (fits())
+        return std::nullopt;
+    FRules.pop_back();
+    list.erase(list.size() - 1);
+    return tooLarge;
 }
 
 std::string TAppProfileRules::Serialise() const {
-    return FDocument->dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    // Compact: indenting would cost the depth of each value on every line.
+    return FDocument->dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 } // namespace qv

@@ -28,6 +28,9 @@ namespace qv {
 
 // Bounds on what is read; a file beyond them is refused, never cut.
 inline constexpr std::size_t kAppProfileRulesFileLimit = 256 * 1024;
+// Rules need three levels; the cap leaves room for keys of other programs
+// while keeping the recursive copy and write of the document shallow.
+inline constexpr std::size_t kAppProfileRulesDepthLimit = 64;
 inline constexpr std::size_t kAppProfileRuleLimit = 1000;
 inline constexpr std::size_t kAppProfileProgramNameLimit = 255; // bytes of UTF-8
 inline constexpr int kAppProfileRulesVersion = 1;
@@ -41,6 +44,7 @@ struct TAppProfileRule {
 enum class TRulesFault : std::uint8_t {
     Unreadable,       // Detail: the system's reason
     TooLarge,         // Where: the limit in bytes
+    TooDeep,          // Where: the limit in levels of nesting
     NotJson,          // Where: the byte the reader stopped at
     DuplicateKey,     // Detail: the key
     Layout,           // not an object, or "rules" not a list, or "version" not a number

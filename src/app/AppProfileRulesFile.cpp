@@ -1,42 +1,33 @@
 #include "app/AppProfileRulesFile.h"
 
 #include "platform/files/AtomicFile.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "platform/files/RegularFile.h"
 
 namespace qv {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string SystemReason(int AError) {
-    return std::strerror(AError);
-}
-
-} // namespace
 
 fs::path AppProfileRulesPath(const fs::path& AUserConfigFolder) {
     return AUserConfigFolder / "quorvane" / kAppProfileRulesFileName;
 }
 
 TRulesRead ReadAppProfileRules(const fs::path& APath) {
-    std::error_code error;
-    if (fs::status(APath, error).type() == fs::file_type::not_found)
+    const FileReadResult read = ReadRegularFile(APath, kAppProfileRulesFileLimit);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        return TAppProfileRules::Parse(read.bytes);
+    case FileReadStatus::NotFound:
         return {};
-    errno = 0;
-    std::ifstream file(APath, std::ios::binary);
-    if (!file)
-        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
-    // One byte past the limit tells a file that is too large.
-    std::string text(kAppProfileRulesFileLimit + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, SystemReason(errno)}};
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return TAppProfileRules::Parse(text);
+    case FileReadStatus::TooLarge:
+        return {TAppProfileRules(),
+                TRulesError{TRulesFault::TooLarge, kAppProfileRulesFileLimit}};
+    case FileReadStatus::NotRegular:
+        return {TAppProfileRules(),
+                TRulesError{TRulesFault::Unreadable, 0, "not a regular file"}};
+    case FileReadStatus::Failed:
+        break;
+    }
+    return {TAppProfileRules(), TRulesError{TRulesFault::Unreadable, 0, read.error.message()}};
 }
 
 TAppProfileRulesFile::TAppProfileRulesFile(fs::path APath) : FPath(std::move(APath)) {}

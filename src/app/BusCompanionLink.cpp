@@ -1,6 +1,7 @@
 #include "app/BusCompanionLink.h"
 
 #include "app/CompanionContract.h"
+#include "platform/instance/InstanceLock.h"
 
 namespace qv {
 
@@ -11,8 +12,12 @@ void TBusCompanionLink::Send(const TCompanionMessage& AMessage) {
 }
 
 void TBusCompanionLink::ShowMonitor(const std::filesystem::path& AProgramFolder) {
-    if (!FBus.Running(TCompanionEndpoint::Monitor))
-        FBus.StartProgram(AProgramFolder / kMonitorProgram);
+    if (FBus.Running(TCompanionEndpoint::Monitor))
+        return;
+    // Without a session bus the monitor's guard tells that it runs.
+    if (ProbeSingleInstance(kMonitorSingleInstanceName) == InstanceState::Running)
+        return;
+    FBus.StartProgram(AProgramFolder / kMonitorProgram);
 }
 
 } // namespace qv

@@ -16,7 +16,8 @@ public:
 
     void Send(const TCompanionMessage& AMessage) override;
     // A running monitor has no window to raise (it sits in the tray), so
-    // only a missing one is acted on.
+    // only a missing one is acted on: one that neither serves the bus nor
+    // holds its single-instance guard.
     void ShowMonitor(const std::filesystem::path& AProgramFolder) override;
 
 private:

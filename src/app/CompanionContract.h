@@ -18,6 +18,9 @@ inline constexpr std::string_view kConfigWindowClass = "TQXCfgMain";
 inline constexpr std::string_view kSingleInstanceName = "TQXCfgMain";
 
 inline constexpr std::string_view kMonitorWindowClass = "TQXMonMain";
+// The monitor's single-instance name, which holds also where no session bus
+// runs to tell by its bus name.
+inline constexpr std::string_view kMonitorSingleInstanceName = "TQXMonMain";
 inline constexpr std::string_view kMonitorWindowCaption = "QX_MONITOR_EX";
 inline constexpr std::string_view kMonitorProgramWindows = "QXMon.exe";
 inline constexpr std::string_view kMonitorProgramLinux = "quorvane-monitor";

@@ -2,10 +2,9 @@
 
 #include "app/IniEntries.h"
 #include "localisation/TextCodec.h"
+#include "platform/files/RegularFile.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <limits>
 
 namespace qv {
@@ -44,20 +43,11 @@ std::string AsUtf8(std::string_view bytes) {
 } // namespace
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FileReadResult read = ReadRegularFile(path, kMaxFileSize);
+    if (!read.Ok())
         return {};
-    // Read in pieces: a buffer of the largest size allowed would be written
-    // over in full for a file of a few hundred bytes, and stay resident.
-    std::string bytes;
-    std::array<char, 4096> piece{};
-    do {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileSize)
-            return {};
-    } while (in);
-    return Parse(AsUtf8(bytes));
+    // The reader's buffer is the file's own size, not the largest allowed.
+    return Parse(AsUtf8(read.bytes));
 }
 
 IniFile IniFile::Parse(std::string_view text) {

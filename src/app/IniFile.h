@@ -12,7 +12,8 @@
 // - a missing or unreadable file, section or key reads as the default.
 // Files are UTF-8 (a BOM is skipped) or UTF-16LE with a BOM, as Windows
 // writes them; a NUL byte ends the text. Lines longer than kMaxLineLength
-// bytes are cut there, and a file larger than kMaxFileSize reads as missing.
+// bytes are cut there; a file larger than kMaxFileSize, or one that is not a
+// regular file (a FIFO would block the reader), reads as missing.
 #pragma once
 
 #include <cstddef>

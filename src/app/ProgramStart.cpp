@@ -4,8 +4,8 @@
 
 namespace qv {
 
-TProgramStart ClaimProgramInstance() {
-    InstanceLockResult claim = TryAcquireSingleInstance(kSingleInstanceName);
+TProgramStart ClaimProgramInstance(std::string_view AName) {
+    InstanceLockResult claim = TryAcquireSingleInstance(AName);
     TProgramStart start;
     if (claim.claim == InstanceClaim::HeldByAnother) {
         start.Decision = TStartDecision::AlreadyRunning;
@@ -13,6 +13,14 @@ TProgramStart ClaimProgramInstance() {
     }
     start.Guard = std::move(claim.lock);
     return start;
+}
+
+TWindowPresence ConfigurationWindowPresence(CompanionBus* ABus) {
+    if (ABus && ABus->Running(TCompanionEndpoint::Configuration))
+        return TWindowPresence::Reachable;
+    if (ProbeSingleInstance(kSingleInstanceName) == InstanceState::Running)
+        return TWindowPresence::Unreachable;
+    return TWindowPresence::Absent;
 }
 
 } // namespace qv

@@ -1,11 +1,13 @@
-// The start of the configuration program, before any window: one instance
-// at a time. A second start ends at once, silently, with status 0; the first
-// is not brought forward.
+// The start of the configuration program and of the monitor, before any
+// window: one instance of each at a time. A second start ends at once,
+// silently, with status 0; the first is not brought forward.
 #pragma once
 
+#include "app/CompanionContract.h"
 #include "platform/instance/InstanceLock.h"
 
 #include <optional>
+#include <string_view>
 
 namespace qv {
 
@@ -22,7 +24,19 @@ struct TProgramStart {
     std::optional<InstanceLock> Guard;
 };
 
-// Takes the single-instance guard "TQXCfgMain".
-TProgramStart ClaimProgramInstance();
+// Takes the single-instance guard AName: "TQXCfgMain" for the window,
+// "TQXMonMain" for the monitor.
+TProgramStart ClaimProgramInstance(std::string_view AName = kSingleInstanceName);
+
+enum class TWindowPresence : std::uint8_t {
+    Absent,      // no configuration window runs
+    Reachable,   // it serves its endpoint on the bus
+    Unreachable, // its single-instance guard is held, but the bus does not reach it
+};
+
+// Whether the configuration window runs (its guard tells, the bus alone
+// cannot: there may be none) and whether ABus (may be null) reaches it. A
+// guard that cannot be looked at counts as no window.
+TWindowPresence ConfigurationWindowPresence(CompanionBus* ABus);
 
 } // namespace qv

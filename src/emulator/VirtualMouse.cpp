@@ -5,26 +5,18 @@
 #include <iterator>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace qv {
 namespace {
 
 // The whole file when it holds exactly one memory image, else nothing.
 std::optional<std::vector<std::uint8_t>> ReadMemoryFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const FileReadResult read = ReadRegularFile(path, kDeviceMemorySize);
+    if (!read.Ok() || read.bytes.size() != kDeviceMemorySize) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(kDeviceMemorySize);
-    char chunk[4096];
-    while (bytes.size() <= kDeviceMemorySize && in.read(chunk, sizeof chunk).gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (bytes.size() != kDeviceMemorySize) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 void EndAll(std::vector<std::weak_ptr<InputReportQueue>>& queues, std::uint32_t code) {

@@ -1,10 +1,9 @@
 #include "localisation/UiLocalFile.h"
 
 #include "localisation/TextCodec.h"
+#include "platform/files/RegularFile.h"
 
-#include <fstream>
 #include <limits>
-#include <system_error>
 
 namespace qv {
 
@@ -89,29 +88,20 @@ std::optional<UiLocalContent> DecodeUiLocal(std::span<const std::uint8_t> bytes)
 }
 
 UiLocalReadResult ReadUiLocalFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    const FileReadResult read = ReadRegularFile(path, kMaxUiLocalSize);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::NotFound:
         return {UiLocalStatus::Missing, {}};
-    if (!std::filesystem::is_regular_file(status))
-        return {UiLocalStatus::Unreadable, {}};
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return {UiLocalStatus::Unreadable, {}};
-    if (size > kMaxUiLocalSize)
+    case FileReadStatus::TooLarge:
         return {UiLocalStatus::TooLarge, {}};
-
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    case FileReadStatus::NotRegular:
+    case FileReadStatus::Failed:
         return {UiLocalStatus::Unreadable, {}};
-    // One byte more than the size asks for tells a file that grew meanwhile.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad() || static_cast<std::uintmax_t>(file.gcount()) > size)
-        return {UiLocalStatus::Unreadable, {}};
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-
-    auto content = DecodeUiLocal(bytes);
+    }
+    auto content = DecodeUiLocal(
+        {reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()});
     if (!content)
         return {UiLocalStatus::Malformed, {}};
     return {UiLocalStatus::Loaded, std::move(*content)};

@@ -3,13 +3,12 @@
 #include "profiles/NativePath.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <string>
 
 #include "localisation/TextCodec.h"
 #include "macros/MacroRecord.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace qv {
 
@@ -91,17 +90,11 @@ MacroFileResult WriteNewMacroFile(const fs::path& AMacroPath, std::u16string_vie
 }
 
 bool LoadMacroFromFile(const fs::path& AMacroFile, TMACROKEYINFO& AMacroKeyInfo) {
-    std::error_code error;
-    if (!fs::is_regular_file(AMacroFile, error))
+    const FileReadResult read = ReadRegularFile(AMacroFile, kMaxMacroFileSize);
+    if (!read.Ok())
         return false;
-    std::ifstream in(AMacroFile, std::ios::binary);
-    if (!in)
-        return false;
-    std::array<std::uint8_t, kMacroKeyInfoSize> buffer{};
-    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
-    if (in.bad())
-        return false;
-    FromImage(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(in.gcount())),
+    FromImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.bytes.data()),
+                                            read.bytes.size()),
               AMacroKeyInfo);
     return true;
 }

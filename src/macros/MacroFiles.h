@@ -49,7 +49,9 @@ MacroFileResult WriteNewMacroFile(const std::filesystem::path& AMacroPath,
 
 // Reads the first 892 bytes of a macro file into `AMacroKeyInfo`; a shorter
 // file fills only the leading bytes. Returns false, leaving `AMacroKeyInfo` as
-// it was, when the file is missing or cannot be read.
+// it was, when the file is missing, cannot be read, is not a regular file or
+// is larger than kMaxMacroFileSize.
+inline constexpr std::size_t kMaxMacroFileSize = 1024 * 1024;
 bool LoadMacroFromFile(const std::filesystem::path& AMacroFile, TMACROKEYINFO& AMacroKeyInfo);
 
 // True when the record carries the version of a valid macro record (259).

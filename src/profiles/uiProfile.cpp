@@ -3,9 +3,9 @@
 #include "profiles/NativePath.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -157,20 +157,11 @@ bool TuiProfile::SaveStreamToRegistry() {
 }
 
 bool TuiProfile::ReplaceStreamFromFile(const fs::path& AFile) {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(AFile, error);
-    if (error || size > static_cast<std::uintmax_t>(kMaxProfileStreamSize))
+    const FileReadResult read =
+        ReadRegularFile(AFile, static_cast<std::size_t>(kMaxProfileStreamSize));
+    if (!read.Ok())
         return false;
-    std::ifstream in(AFile, std::ios::binary);
-    if (!in)
-        return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    // Short, or grown since its size was taken: not the file that was measured.
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) ||
-        in.peek() != std::ifstream::traits_type::eof())
-        return false;
-    FMemoryStream.Assign(std::move(bytes));
+    FMemoryStream.Assign({read.bytes.begin(), read.bytes.end()});
     return true;
 }
 

@@ -66,6 +66,8 @@ std::string RulesFaultText(const TRulesError& AError) {
         return FillPlaceholders(Translate(texts::kRulesUnreadable), {AError.Detail});
     case TRulesFault::TooLarge:
         return FillPlaceholders(Translate(texts::kRulesTooLarge), {where});
+    case TRulesFault::TooDeep:
+        return FillPlaceholders(Translate(texts::kRulesTooDeep), {where});
     case TRulesFault::NotJson:
         return FillPlaceholders(Translate(texts::kRulesNotJson), {where});
     case TRulesFault::DuplicateKey:

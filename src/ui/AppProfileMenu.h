@@ -64,6 +64,7 @@ inline constexpr std::string_view kRulesNotUsed = "The rules file is not used: %
 inline constexpr std::string_view kRuleNotSaved = "The rule was not saved: %1";
 inline constexpr std::string_view kRulesUnreadable = "The file cannot be read: %1";
 inline constexpr std::string_view kRulesTooLarge = "The file is larger than %1 bytes.";
+inline constexpr std::string_view kRulesTooDeep = "The file nests values more than %1 levels deep.";
 inline constexpr std::string_view kRulesNotJson = "The file is not valid JSON (byte %1).";
 inline constexpr std::string_view kRulesDuplicateKey = "The key %1 appears twice in one object.";
 inline constexpr std::string_view kRulesLayout = "The file is not an object with a list of rules.";

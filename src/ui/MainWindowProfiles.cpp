@@ -8,36 +8,53 @@
 
 namespace qv {
 
-void TMainWindowRules::BtnProfileClick(int AProfileGroupIndex) {
+void TMainWindowRules::BtnProfileClick(int AProfileGroupIndex, std::function<void()> ADone) {
     auto result = std::make_shared<TSwitchResult>(
         FApply.BeginSwitch(AProfileGroupIndex, [this] { ReflectProfile(); }));
-    if (!result->Switched)
+    if (!result->Switched) {
+        if (ADone)
+            ADone();
         return;
+    }
     const std::array<std::uint8_t, 2> notice = FShared.Apply.ProfileNotice;
     D.Device.Post(
         [result, AProfileGroupIndex, notice](TuiHIDData& hid) {
             result->MouseTookIt = SendProfileSwitch(hid, AProfileGroupIndex, notice);
         },
-        [this, result, AProfileGroupIndex] { FApply.FinishSwitch(AProfileGroupIndex, *result); });
+        [this, result, AProfileGroupIndex, done = std::move(ADone)] {
+            FApply.FinishSwitch(AProfileGroupIndex, *result);
+            if (done)
+                done();
+        });
     FHost.Refresh();
 }
 
-void TMainWindowRules::SelectProfile(std::uint64_t AWParam) {
-    BtnProfileClick(AWParam == 0 ? 0 : 1);
+void TMainWindowRules::SelectProfile(std::uint64_t AWParam, std::function<void()> ADone) {
+    BtnProfileClick(AWParam == 0 ? 0 : 1, std::move(ADone));
 }
 
-bool TMainWindowRules::AcceptCompanionMessage(const TCompanionMessage& AMessage) {
+bool TMainWindowRules::AcceptCompanionMessage(const TCompanionMessage& AMessage,
+                                              std::function<void()> ADone) {
+    const auto done = [ADone] {
+        if (ADone)
+            ADone();
+    };
     switch (AMessage.Message) {
     case kMsgCloseConfiguration:
         CloseConfiguration();
+        done();
         return true;
     case kMsgRecordedMacroReady:
-        TakeRecordedMacro();
+        FModalHold.Run([this, done] {
+            TakeRecordedMacro();
+            done();
+        });
         return true;
     case kMsgSelectProfile:
-        SelectProfile(AMessage.WParam);
+        FModalHold.Run([this, wparam = AMessage.WParam, done] { SelectProfile(wparam, done); });
         return true;
     default:
+        done();
         return false;
     }
 }

@@ -20,7 +20,8 @@ std::string RecordFolderText(const char16_t (&field)[1024]) {
 } // namespace
 
 TMainWindowRules::TMainWindowRules(TMainWindowHost& AHost, TMainWindowDependencies ADependencies)
-    : FHost(AHost), D(std::move(ADependencies)), FPerformance(D.DM, FShared, D.Effects),
+    : FModalHold(AHost.MakeTimer()), FCountingHost(AHost, FModalHold), FHost(FCountingHost),
+      D(std::move(ADependencies)), FPerformance(D.DM, FShared, D.Effects),
       FApply(D.DM, D.Hid, D.RegistryStore, D.Companion, FShared.Apply),
       TimerProcess(FHost.MakeTimer()), Timer2(FHost.MakeTimer()),
       FAssignment(D.DM, FShared, FHost, FMacroPath) {

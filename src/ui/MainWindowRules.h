@@ -16,6 +16,7 @@
 #include "localisation/uiLanguage.h"
 #include "ui/ButtonAssignment.h"
 #include "ui/MainWindowServices.h"
+#include "ui/ModalHold.h"
 #include "ui/PerformancePage.h"
 #include "ui/WebLink.h"
 #include "ui/uiCommandSetting.h"
@@ -120,7 +121,9 @@ public:
     void BtnOKClick();
     void BtnCancelClick(); // and the close button
     void BTNMINClick();
-    void BtnProfileClick(int AProfileGroupIndex);
+    // ADone runs once the switch has been stored and sent to the mouse (at
+    // once when there was nothing to switch).
+    void BtnProfileClick(int AProfileGroupIndex, std::function<void()> ADone = {});
     void BtnRestorMouseUp();
     void BTNRESTOREALLClick();
     void BtnLoadMouseUp();
@@ -131,12 +134,19 @@ public:
     void DeviceArrival();
 
     // The companion monitor's messages.
-    void CloseConfiguration();                 // 7036
-    void TakeRecordedMacro();                  // 7038
-    void SelectProfile(std::uint64_t AWParam); // 7040
+    void CloseConfiguration(); // 7036
+    void TakeRecordedMacro();  // 7038
+    // 7040; ADone as for BtnProfileClick.
+    void SelectProfile(std::uint64_t AWParam, std::function<void()> ADone = {});
     // One of the three above by its number; false for a message the window
-    // does not accept (it is ignored).
-    bool AcceptCompanionMessage(const TCompanionMessage& AMessage);
+    // does not accept (it is ignored). 7038 and 7040 wait while a modal
+    // window is open (see ModalHold.h). ADone runs once the message has been
+    // carried out and stored, or at once for one that is ignored.
+    bool AcceptCompanionMessage(const TCompanionMessage& AMessage,
+                                std::function<void()> ADone = {});
+    // The modal windows open now; a window the widgets open themselves
+    // counts itself with a TModalScope.
+    TModalHold& ModalWindows() { return FModalHold; }
 
     // The profile into the controls: the desktop and light settings copies
     // from the profile, then the six commands in set mode.
@@ -156,6 +166,10 @@ private:
     void SetOriginEnabled(TApplyOrigin AOrigin, bool AEnabled);
     int LanguageIndexOfItem(int AItem) const;
 
+    TModalHold FModalHold;
+    TModalCountingHost FCountingHost;
+    // The window, through FCountingHost: every modal window the rules open
+    // is counted.
     TMainWindowHost& FHost;
     TMainWindowDependencies D;
     TMainWindowShared FShared;

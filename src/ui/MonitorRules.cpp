@@ -1,6 +1,7 @@
 #include "ui/MonitorRules.h"
 
 #include "app/CompanionContract.h"
+#include "app/ProgramStart.h"
 #include "localisation/Translate.h"
 #include "ui/MonitorTexts.h"
 
@@ -28,7 +29,7 @@ void TMonitorRules::Start() {
     SetActiveSlot(stored.ProfileIndex);
     SetLanguage(static_cast<std::uint64_t>(stored.Language));
     FView.MousePresent = D.MousePresent();
-    FWindowRunning = D.Bus.Running(TCompanionEndpoint::Configuration);
+    FWindowRunning = ConfigurationWindowPresence(&D.Bus) != TWindowPresence::Absent;
     Rebuild();
 }
 
@@ -59,7 +60,7 @@ void TMonitorRules::DevicesChanged() {
 }
 
 void TMonitorRules::MenuAboutToShow() {
-    FWindowRunning = D.Bus.Running(TCompanionEndpoint::Configuration);
+    FWindowRunning = ConfigurationWindowPresence(&D.Bus) != TWindowPresence::Absent;
     Rebuild();
 }
 
@@ -102,11 +103,20 @@ void TMonitorRules::SelectSlot(int ASlot) {
     if (ASlot != 0 && ASlot != 1)
         return;
     // The window owns the profile while it runs: it switches and saves, and
-    // tells the monitor (7035) as after its own buttons.
-    if (D.Bus.Running(TCompanionEndpoint::Configuration) &&
-        D.Bus.Post(TCompanionEndpoint::Configuration,
-                   {kMsgSelectProfile, static_cast<std::uint64_t>(ASlot), 0}))
+    // tells the monitor (7035) as after its own buttons. One that runs where
+    // the bus does not reach it would undo a switch made here.
+    switch (ConfigurationWindowPresence(&D.Bus)) {
+    case TWindowPresence::Reachable:
+        if (D.Bus.Post(TCompanionEndpoint::Configuration,
+                       {kMsgSelectProfile, static_cast<std::uint64_t>(ASlot), 0}))
+            return;
+        break;
+    case TWindowPresence::Unreachable:
+        FHost.Notify({Translate(texts::kMonitorTitle), Translate(texts::kWindowUnreachable)});
         return;
+    case TWindowPresence::Absent:
+        break;
+    }
     const TSwitchResult result = D.SwitchProfile(ASlot);
     if (!result.Switched || !result.Saved) {
         FHost.Notify({Translate(texts::kMonitorTitle), Translate(texts::kSwitchNotSaved)});

@@ -6,6 +6,8 @@
 // A profile chosen while the configuration window runs is the window's to
 // switch (message 7040), so that the two never overwrite each other's
 // saves; otherwise the monitor switches through the switch service itself.
+// A window that runs where the bus does not reach it (its single-instance
+// guard tells) gets no switch from the monitor: the user is told instead.
 // The Qt tray only shows View() and forwards the user's choices.
 #pragma once
 

@@ -18,5 +18,7 @@ inline constexpr std::string_view kProfile2Active = "Profile 2 is active";
 inline constexpr std::string_view kSwitchWaitsForMouse =
     "The mouse takes the profile with the next Apply.";
 inline constexpr std::string_view kSwitchNotSaved = "The profile switch could not be saved.";
+inline constexpr std::string_view kWindowUnreachable =
+    "The configuration window runs but cannot be reached; choose the profile there.";
 
 } // namespace qv::texts

@@ -2,6 +2,7 @@
 // broken one reported and never written over.
 #include "app/AppProfileRulesFile.h"
 
+#include "Fifo.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,14 +107,29 @@ TEST_F(RulesFileTest, AFileTooLargeIsRefusedUnread) {
     EXPECT_EQ(fs::file_size(path), kAppProfileRulesFileLimit + 2);
 }
 
-TEST_F(RulesFileTest, AFolderInPlaceOfTheFileCannotBeRead) {
-    fs::create_directories(path);
-    TAppProfileRulesFile file(path);
-    ASSERT_TRUE(file.Current().Error);
-    EXPECT_EQ(file.Current().Error->Fault, TRulesFault::Unreadable);
-    EXPECT_FALSE(file.Current().Error->Detail.empty());
-    EXPECT_EQ(file.SetRule("firefox", 0)->Fault, TRulesFault::Unreadable);
-    EXPECT_TRUE(fs::is_directory(path));
+// Neither is written over; a FIFO must not hold the monitor's thread until
+// something writes to it.
+TEST_F(RulesFileTest, AFolderOrAFifoInPlaceOfTheFileCannotBeRead) {
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        fs::remove_all(path);
+        if (fifo)
+            test::MakeFifo(path);
+        else
+            fs::create_directories(path);
+        TAppProfileRulesFile file(path);
+        std::optional<TRulesError> read, set;
+        ASSERT_TRUE(test::ReturnsWithoutWaiting(path, [&] {
+            read = file.Current().Error;
+            set = file.SetRule("firefox", 0);
+        }));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Fault, TRulesFault::Unreadable);
+        EXPECT_FALSE(read->Detail.empty());
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->Fault, TRulesFault::Unreadable);
+        EXPECT_EQ(fs::status(path).type(), fifo ? fs::file_type::fifo : fs::file_type::directory);
+    }
 }
 
 TEST_F(RulesFileTest, AFailedWriteIsReportedAndChangesNothing) {

@@ -63,19 +63,19 @@ TEST(AppProfileRules, ARuleAddedOrChangedSurvivesTheRoundTripWithTheUnknownKeys)
     EXPECT_EQ(again.Rules.Rules(),
               (std::vector<TAppProfileRule>{{"firefox", 0}, {"SuperTuxKart", 0}, {"Gimp", 1}}));
     // What the program does not know stays, in the order the user wrote it.
-    EXPECT_NE(text.find("\"note\": \"kept as it is when the program adds a rule\""),
+    EXPECT_NE(text.find("\"note\":\"kept as it is when the program adds a rule\""),
               std::string::npos);
-    EXPECT_NE(text.find("\"why\": \"reading\""), std::string::npos);
+    EXPECT_NE(text.find("\"why\":\"reading\""), std::string::npos);
     EXPECT_LT(text.find("\"version\""), text.find("\"note\""));
     EXPECT_EQ(again.Rules.Serialise(), text);
 }
 
+// Written compact: indenting costs the depth of each value on every line.
 TEST(AppProfileRules, ANewFileStartsWithItsVersion) {
     TAppProfileRules rules;
     ASSERT_FALSE(rules.Set("firefox", 1));
-    EXPECT_EQ(rules.Serialise(),
-              "{\n  \"version\": 1,\n  \"rules\": [\n    {\n      \"program\": \"firefox\",\n"
-              "      \"profile\": 2\n    }\n  ]\n}\n");
+    EXPECT_EQ(rules.Serialise(), R"({"version":1,"rules":[{"program":"firefox","profile":2}]})"
+                                 "\n");
 }
 
 TEST(AppProfileRules, RefusesNamesAndSlotsThatCannotBeKept) {
@@ -175,7 +175,64 @@ TEST(AppProfileRules, RefusesTextsBeyondTheBounds) {
     // Deep nesting within the size limit is read without running out of stack.
     std::string deep(kAppProfileRulesFileLimit / 2, '[');
     deep += std::string(kAppProfileRulesFileLimit / 2, ']');
-    EXPECT_EQ(TAppProfileRules::Parse(deep).Error->Fault, TRulesFault::Layout);
+    EXPECT_EQ(TAppProfileRules::Parse(deep).Error,
+              (TRulesError{TRulesFault::TooDeep, kAppProfileRulesDepthLimit}));
+}
+
+// Whatever is written is read back: a rule that would take the file past
+// the size cap is refused and changes nothing.
+TEST(AppProfileRules, ARuleThatWouldPassTheSizeCapIsRefused) {
+    std::string text = R"({"rules": [{"program": "gimp", "profile": 1}], "other": ")";
+    text += std::string(kAppProfileRulesFileLimit - text.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), kAppProfileRulesFileLimit);
+    TRulesRead read = TAppProfileRules::Parse(text);
+    ASSERT_FALSE(read.Error);
+    EXPECT_FALSE(read.Rules.Set("gimp", 1)); // compact, the file shrank
+    const std::string written = read.Rules.Serialise();
+    const TRulesError tooLarge{TRulesFault::TooLarge, kAppProfileRulesFileLimit};
+    std::string name(kAppProfileProgramNameLimit, 'p');
+    EXPECT_EQ(read.Rules.Set(name, 0), tooLarge);
+    EXPECT_EQ(read.Rules.Serialise(), written);
+    EXPECT_EQ(read.Rules.Rules(), (std::vector<TAppProfileRule>{{"gimp", 1}}));
+    EXPECT_FALSE(TAppProfileRules::Parse(written).Error);
+}
+
+// A file with a key of another program holding `levels` nested arrays or
+// objects; the file's own object is the first level.
+std::string NestedUnder(std::size_t levels, bool objects) {
+    std::string text = R"({"rules": [{"program": "gimp", "profile": 1}], "other": )";
+    for (std::size_t i = 0; i < levels; ++i)
+        text += objects ? R"({"a":)" : "[";
+    text += objects ? "1" : "";
+    for (std::size_t i = 0; i < levels; ++i)
+        text += objects ? "}" : "]";
+    return text + "}";
+}
+
+// Copying and writing the document recurse, so values deeper than the cap
+// are refused when read, even as deep as the size limit allows (which once
+// overflowed the stack when a rule was added).
+TEST(AppProfileRules, NestingPastTheDepthLimitIsRefused) {
+    const std::size_t atLimit = kAppProfileRulesDepthLimit - 1;
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        const std::size_t deepest = (kAppProfileRulesFileLimit - 80) / (objects ? 6 : 2);
+        for (const std::size_t levels : {atLimit + 1, deepest}) {
+            const std::string text = NestedUnder(levels, objects);
+            ASSERT_LE(text.size(), kAppProfileRulesFileLimit);
+            EXPECT_EQ(TAppProfileRules::Parse(text).Error,
+                      (TRulesError{TRulesFault::TooDeep, kAppProfileRulesDepthLimit}))
+                << levels;
+        }
+        TRulesRead read = TAppProfileRules::Parse(NestedUnder(atLimit, objects));
+        ASSERT_FALSE(read.Error);
+        const TAppProfileRules copy = read.Rules;
+        EXPECT_FALSE(read.Rules.Set("vlc", 0));
+        const TRulesRead again = TAppProfileRules::Parse(read.Rules.Serialise());
+        ASSERT_FALSE(again.Error);
+        EXPECT_EQ(again.Rules.Rules(), (std::vector<TAppProfileRule>{{"gimp", 0}, {"vlc", 0}}));
+        EXPECT_EQ(copy.Rules(), (std::vector<TAppProfileRule>{{"gimp", 0}}));
+    }
 }
 
 } // namespace

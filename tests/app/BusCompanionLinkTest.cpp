@@ -3,6 +3,7 @@
 
 #include "FakeCompanionBus.h"
 #include "app/CompanionContract.h"
+#include "platform/instance/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,21 @@ TEST(BusCompanionLink, ShowingStartsTheMonitorOnlyWhenNoneRuns) {
     link.ShowMonitor("/opt/quorvane");
     EXPECT_EQ(bus.Started.size(), 1u);
     EXPECT_TRUE(bus.Messages.empty());
+}
+
+// Without a session bus the monitor's guard tells that one runs, so each
+// start of the window does not start another.
+TEST(BusCompanionLink, AMonitorHoldingItsGuardIsNotStartedAgain) {
+    FakeCompanionBus bus; // nobody on it
+    TBusCompanionLink link(bus);
+    {
+        const InstanceLockResult monitor = TryAcquireSingleInstance(kMonitorSingleInstanceName);
+        ASSERT_EQ(monitor.claim, InstanceClaim::Acquired);
+        link.ShowMonitor("/opt/quorvane");
+        EXPECT_TRUE(bus.Started.empty());
+    }
+    link.ShowMonitor("/opt/quorvane");
+    EXPECT_EQ(bus.Started.size(), 1u);
 }
 
 } // namespace

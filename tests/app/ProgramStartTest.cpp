@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 #include "app/CompanionContract.h"
 
+#include "FakeCompanionBus.h"
 #include "ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,40 @@ TEST(ProgramStart, RunsUnguardedWhenNoLockCanBeMade) {
     const TProgramStart start = ClaimProgramInstance();
     EXPECT_EQ(start.Decision, TStartDecision::Run);
     EXPECT_FALSE(start.Guard.has_value());
+}
+
+// The window's guard tells that it runs, the bus whether it can be reached.
+TEST(ProgramStart, TheWindowsPresenceFromItsGuardAndTheBus) {
+    const struct {
+        const char* description;
+        bool onTheBus;
+        bool guardHeld;
+        bool withBus;
+        TWindowPresence presence;
+    } cases[] = {
+        {"Nothing", false, false, true, TWindowPresence::Absent},
+        {"NoBusAtAll", false, false, false, TWindowPresence::Absent},
+        {"GuardWithoutTheBus", false, true, true, TWindowPresence::Unreachable},
+        {"GuardAndNoBusAtAll", false, true, false, TWindowPresence::Unreachable},
+        {"GuardAndTheBus", true, true, true, TWindowPresence::Reachable},
+        {"TheBusAlone", true, false, true, TWindowPresence::Reachable},
+    };
+    for (const auto& c : cases) {
+        test::FakeCompanionBus bus;
+        if (c.onTheBus)
+            bus.Others.insert(TCompanionEndpoint::Configuration);
+        std::optional<TProgramStart> window;
+        if (c.guardHeld)
+            window = ClaimProgramInstance();
+        EXPECT_EQ(ConfigurationWindowPresence(c.withBus ? &bus : nullptr), c.presence)
+            << c.description;
+    }
+    // The monitor's guard is another one.
+    const TProgramStart monitor = ClaimProgramInstance(kMonitorSingleInstanceName);
+    ASSERT_EQ(monitor.Decision, TStartDecision::Run);
+    EXPECT_EQ(ConfigurationWindowPresence(nullptr), TWindowPresence::Absent);
+    EXPECT_EQ(ClaimProgramInstance(kMonitorSingleInstanceName).Decision,
+              TStartDecision::AlreadyRunning);
 }
 
 // The numbers and names are shared with a separately built program.

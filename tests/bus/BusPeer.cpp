@@ -65,7 +65,10 @@ bool BusPeer::ServeMonitor(bool AHang) {
 bool BusPeer::Serve(TCompanionEndpoint AEndpoint, bool AHang) {
     return OnPeer<bool>([this, AEndpoint, AHang] {
         return FBus->Serve(
-            AEndpoint, [this, AHang](const TCompanionMessage& message) { Record(message, AHang); });
+            AEndpoint, [this, AHang](const TCompanionMessage& message, TCompanionAnswer answer) {
+                Record(message, AHang);
+                answer();
+            });
     });
 }
 
@@ -85,6 +88,19 @@ TDelivery BusPeer::Send(TCompanionEndpoint AEndpoint, const TCompanionMessage& A
     return OnPeer<TDelivery>([this, AEndpoint, AMessage, ATimeout] {
         return FBus->Send(AEndpoint, AMessage, ATimeout);
     });
+}
+
+std::shared_future<TDelivery> BusPeer::SendLater(TCompanionEndpoint AEndpoint,
+                                                 const TCompanionMessage& AMessage,
+                                                 std::chrono::milliseconds ATimeout) {
+    auto task =
+        std::make_shared<std::packaged_task<TDelivery()>>([this, AEndpoint, AMessage, ATimeout] {
+            return FBus->Send(AEndpoint, AMessage, ATimeout);
+        });
+    std::shared_future<TDelivery> result = task->get_future().share();
+    QMetaObject::invokeMethod(
+        FContext, [task] { (*task)(); }, Qt::QueuedConnection);
+    return result;
 }
 
 bool BusPeer::Running(TCompanionEndpoint AEndpoint) {

@@ -39,6 +39,10 @@ public:
     TDelivery Send(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage,
                    std::chrono::milliseconds ATimeout);
     bool Running(TCompanionEndpoint AEndpoint);
+    // Starts a Send on the peer's thread and returns at once.
+    std::shared_future<TDelivery> SendLater(TCompanionEndpoint AEndpoint,
+                                            const TCompanionMessage& AMessage,
+                                            std::chrono::milliseconds ATimeout);
 
 private:
     template <typename R> R OnPeer(std::function<R()> AWork);

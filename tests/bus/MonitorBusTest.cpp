@@ -9,6 +9,7 @@
 #include "gui/monitor/MonitorSession.h"
 #include "gui/skin/Skin.h"
 #include "localisation/Translate.h"
+#include "platform/instance/InstanceLock.h"
 #include "profiles/DMUnit.h"
 #include "ui/AppProfileMenu.h"
 #include "ui/MonitorTexts.h"
@@ -149,6 +150,36 @@ TEST_F(MonitorBusTest, TheProgramServesTheBusWithoutATray) {
     const QString errors = QString::fromUtf8(first.readAllStandardError());
     EXPECT_EQ(errors.count(QStringLiteral("no system tray")), 1) << errors.toStdString();
     EXPECT_FALSE(second.readAllStandardError().contains("quorvane-monitor:"));
+}
+
+// Without a session bus the monitor's guard still keeps it to one: each
+// start of the window would otherwise add a monitor, and each of them would
+// switch the mouse by the per-application rules.
+TEST_F(MonitorBusTest, WithoutABusTheGuardKeepsOneMonitor) {
+    const QString program = QStringLiteral(QUORVANE_BIN_DIR "/quorvane-monitor");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    const QStringList arguments{QStringLiteral("--device"), QStringLiteral("emulator")};
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program, arguments);
+    ASSERT_TRUE(WaitUntil(
+        [] { return ProbeSingleInstance(kMonitorSingleInstanceName) == InstanceState::Running; },
+        20s))
+        << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, arguments);
+    ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 20s));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_FALSE(second.readAllStandardError().contains("quorvane-monitor:"));
+
+    first.terminate();
+    ASSERT_TRUE(WaitUntil([&] { return first.state() == QProcess::NotRunning; }, 20s));
+    EXPECT_EQ(ProbeSingleInstance(kMonitorSingleInstanceName), InstanceState::NotRunning);
 }
 
 } // namespace

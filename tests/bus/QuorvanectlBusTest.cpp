@@ -9,8 +9,10 @@
 #include "gui/session/WindowSession.h"
 #include "gui/skin/Skin.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,27 @@ TEST_F(QuorvanectlBusTest, AWindowThatDoesNotAnswerIsReported) {
     // Nothing was switched by the command.
     const std::unique_ptr<Registry> registry = CreateRegistry();
     EXPECT_EQ(TStoredProfiles(*registry, QUORVANE_BIN_DIR, "0409").Load()->ProfileGroupIndex(), 0);
+}
+
+// The window holds a switch while a dialog is open, which may take longer
+// than the command waits: it says so, and the window switches afterwards.
+TEST_F(QuorvanectlBusTest, ASwitchHeldByAnOpenDialogOutlastsTheWait) {
+    OpenWindow();
+    Outcome outcome;
+    QTimer::singleShot(0, [&] {
+        outcome = Quorvanectl({"profile", "switch", "2"});
+        EXPECT_EQ(session_->DM().ProfileGroupIndex(), 0);
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    session_->Window().Rules().BtnRestorMouseUp();
+    EXPECT_EQ(outcome.status, 6) << outcome.err;
+    EXPECT_NE(outcome.err.find("did not answer"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(WaitUntil([&] {
+        Settle();
+        return Mouse().Memory()[64] == 1;
+    }));
+    EXPECT_EQ(session_->DM().ProfileGroupIndex(), 1);
 }
 
 TEST_F(QuorvanectlBusTest, WithoutTheWindowItSwitchesAndTellsTheMonitorAsApplyDoes) {

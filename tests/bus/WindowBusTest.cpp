@@ -265,7 +265,7 @@ TEST_F(WindowBusTest, NoBusIsNoMonitor) {
         EXPECT_EQ(bus.Send(kMonitor, {kMsgLanguageChanged, 1, 0}, kMonitorAnswerTimeout),
                   TDelivery::NoReceiver);
         EXPECT_FALSE(bus.Post(kWindow, {kMsgSelectProfile, 1, 0}));
-        EXPECT_FALSE(bus.Serve(kMonitor, [](const TCompanionMessage&) {}));
+        EXPECT_FALSE(bus.Serve(kMonitor, [](const TCompanionMessage&, TCompanionAnswer) {}));
     }
     OpenWindow(none);
     Apply();

@@ -64,12 +64,14 @@ TEST(InstanceLock, HolderThatDiesWithoutCleanUpReleasesTheLock) {
     char answer = 0;
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::Running);
     EXPECT_EQ(TryAcquireSingleInstance(kName).claim, InstanceClaim::HeldByAnother);
 
     ::close(finish[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::close(ready[0]);
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::NotRunning);
     EXPECT_EQ(TryAcquireSingleInstance(kName).claim, InstanceClaim::Acquired);
 }
 
@@ -130,6 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
                       FallbackCase{"RuntimeMissing", "<missing>", true, "cache/quorvane"},
                       FallbackCase{"CacheUnset", std::nullopt, false, ".cache/quorvane"}),
     [](const auto& info) { return std::string(info.param.description); });
+
+// Another program (quorvanectl, the window looking for the monitor) asks
+// whether the lock is held; the look must not keep anyone from taking it.
+TEST(InstanceLock, AProbeTellsAHeldLockAndTakesNothing) {
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::NotRunning);
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::NotRunning); // and made no file
+    {
+        InstanceLockResult held = TryAcquireSingleInstance(kName);
+        ASSERT_EQ(held.claim, InstanceClaim::Acquired);
+        EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::Running);
+        EXPECT_EQ(ProbeSingleInstance("OtherProgram"), InstanceState::NotRunning);
+        EXPECT_EQ(TryAcquireSingleInstance(kName).claim, InstanceClaim::HeldByAnother);
+    }
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::NotRunning);
+    EXPECT_EQ(TryAcquireSingleInstance(kName).claim, InstanceClaim::Acquired);
+    EXPECT_EQ(ProbeSingleInstance("../escape"), InstanceState::Unknown);
+}
+
+// A holder that had no runtime folder locked in the fallback folder; a
+// program that has one still finds it there.
+TEST(InstanceLock, AProbeLooksInTheFallbackFolderToo) {
+    test::TempDir home;
+    test::ScopedEnvironment environment;
+    environment.Set("HOME", home.path().string());
+    environment.Set("XDG_CACHE_HOME", (home / "cache").string());
+    std::filesystem::create_directories(home / "runtime");
+    environment.Set("XDG_RUNTIME_DIR", std::nullopt);
+    InstanceLockResult held = TryAcquireSingleInstance(kName);
+    ASSERT_EQ(held.claim, InstanceClaim::Acquired);
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::Running);
+    environment.Set("XDG_RUNTIME_DIR", (home / "runtime").string());
+    EXPECT_EQ(ProbeSingleInstance(kName), InstanceState::Running);
+}
 
 TEST(InstanceLock, NoUsableFolderIsReportedNotThrown) {
     test::ScopedEnvironment environment;

@@ -31,8 +31,7 @@ public:
         Messages.push_back({endpoint, message, std::chrono::milliseconds(0)});
         return true;
     }
-    bool Serve(TCompanionEndpoint endpoint,
-               std::function<void(const TCompanionMessage&)> receiver) override {
+    bool Serve(TCompanionEndpoint endpoint, TCompanionReceiver receiver) override {
         if (Others.contains(endpoint))
             return false;
         Receivers[endpoint] = std::move(receiver);
@@ -40,16 +39,18 @@ public:
     }
     void StartProgram(const std::filesystem::path& program) override { Started.push_back(program); }
 
-    // Delivers a message to the receiver served here, as the bus would.
+    // Delivers a message to the receiver served here, as the bus would;
+    // Answered counts the receiver's answers.
     void Deliver(TCompanionEndpoint endpoint, const TCompanionMessage& message) {
-        Receivers.at(endpoint)(message);
+        Receivers.at(endpoint)(message, [this] { ++Answered; });
     }
 
     std::set<TCompanionEndpoint> Others; // endpoints another program serves
     TDelivery Answer = TDelivery::Delivered;
     std::vector<Sent> Messages;
     std::vector<std::filesystem::path> Started;
-    std::map<TCompanionEndpoint, std::function<void(const TCompanionMessage&)>> Receivers;
+    std::map<TCompanionEndpoint, TCompanionReceiver> Receivers;
+    int Answered = 0;
 };
 
 } // namespace qv::test

@@ -91,6 +91,7 @@ TEST(AppProfileMenu, SaysWhatIsWrongWithTheFile) {
         {{TRulesFault::Unreadable, 0, "Permission denied"},
          "The file cannot be read: Permission denied"},
         {{TRulesFault::TooLarge, 262144}, "The file is larger than 262144 bytes."},
+        {{TRulesFault::TooDeep, 64}, "The file nests values more than 64 levels deep."},
         {{TRulesFault::NotJson, 17}, "The file is not valid JSON (byte 17)."},
         {{TRulesFault::DuplicateKey, 0, "rules"}, "The key rules appears twice in one object."},
         {{TRulesFault::Layout}, "The file is not an object with a list of rules."},

@@ -4,6 +4,7 @@
 #include "FakeCompanionBus.h"
 #include "WindowTestKit.h"
 #include "app/CompanionContract.h"
+#include "app/ProgramStart.h"
 #include "localisation/Translate.h"
 #include "ui/MonitorTexts.h"
 
@@ -163,6 +164,23 @@ TEST_F(MonitorRulesTest, WithoutTheWindowTheMonitorSwitchesItself) {
         slot = 1 - slot;
     }
     EXPECT_TRUE(bus.Messages.empty());
+}
+
+// A window that runs without a bus to reach it (its guard is held) would
+// undo a switch made here with its next Apply: the monitor says so instead.
+TEST_F(MonitorRulesTest, AWindowTheBusDoesNotReachIsNotSwitchedUnder) {
+    rules.Start();
+    const TProgramStart window = ClaimProgramInstance();
+    ASSERT_EQ(window.Decision, TStartDecision::Run);
+    rules.MenuAboutToShow();
+    EXPECT_FALSE(MenuEntry(kMonitorMenuOpenConfiguration).Enabled);
+    rules.Choose(kMonitorMenuProfile2);
+    rules.SelectSlot(1); // a per-application rule
+    EXPECT_TRUE(switches.empty());
+    EXPECT_TRUE(bus.Messages.empty());
+    ASSERT_EQ(host.Notices.size(), 2u);
+    EXPECT_EQ(host.Notices[0].Text, Translate(texts::kWindowUnreachable));
+    EXPECT_EQ(rules.View().ActiveSlot, 0);
 }
 
 // The per-application profiles ask for slots by the menu's road, and hear

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv::test {
@@ -82,6 +83,7 @@ public:
     explicit FakeHost(ManualClock& clock) : clock_(clock) {}
 
     int ShowDialog(const std::string& title, const std::string& text) override {
+        WhileOpen();
         Dialogs.push_back(title + "|" + text);
         if (Answers.empty())
             return kDialogCancel;
@@ -89,8 +91,14 @@ public:
         Answers.pop_front();
         return answer;
     }
-    void ShowPlainMessage(const std::string& text) override { PlainMessages.push_back(text); }
-    std::optional<std::string> ChooseFile(const TFileDialogRequest&) override { return ChosenFile; }
+    void ShowPlainMessage(const std::string& text) override {
+        WhileOpen();
+        PlainMessages.push_back(text);
+    }
+    std::optional<std::string> ChooseFile(const TFileDialogRequest&) override {
+        WhileOpen();
+        return ChosenFile;
+    }
     void OpenWithShell(const std::string& target) override { Opened.push_back(target); }
     void CloseWindow() override { ++Closed; }
     void Minimise() override { ++Minimised; }
@@ -98,12 +106,14 @@ public:
     std::unique_ptr<TWindowTimer> MakeTimer() override { return clock_.Make(); }
     // The capture windows hand back the scripted key and result.
     int ShowSingleKeyWindow(TSINGLEKEYINFO& key) override {
+        WhileOpen();
         ++CaptureWindows;
         if (CapturedKey)
             key = *CapturedKey;
         return CaptureResult;
     }
     int ShowComboKeyWindow(TCOMBOKEYINFO& combo) override {
+        WhileOpen();
         ++CaptureWindows;
         if (CapturedCombo)
             combo = *CapturedCombo;
@@ -111,6 +121,7 @@ public:
     }
     TMacroManagerOutcome ShowMacroManager(TMACROKEYINFOLIST& list, int index,
                                           const std::filesystem::path& folder) override {
+        WhileOpen();
         MacroManagerOpened.push_back({index, folder});
         if (MacroManager)
             return MacroManager(list, index);
@@ -132,8 +143,16 @@ public:
     // What the macro manager does with the library; Cancel when unset.
     std::function<TMacroManagerOutcome(TMACROKEYINFOLIST&, int)> MacroManager;
     std::vector<std::pair<int, std::filesystem::path>> MacroManagerOpened;
+    // Runs once inside the next modal window, as events from other programs
+    // would run in its event loop.
+    std::function<void()> InsideNextModal;
 
 private:
+    void WhileOpen() {
+        if (auto inside = std::exchange(InsideNextModal, nullptr))
+            inside();
+    }
+
     ManualClock& clock_;
 };
 

@@ -19,8 +19,8 @@ TEST(WindowMessageBus, DeliversAcceptedMessagesToTheServedWindow) {
 
     std::vector<TCompanionMessage> received;
     ASSERT_TRUE(monitor->Serve(TCompanionEndpoint::Monitor,
-                               [&](const TCompanionMessage& m) { received.push_back(m); }));
-    EXPECT_FALSE(sender->Serve(TCompanionEndpoint::Monitor, [](const TCompanionMessage&) {}));
+                               [&](const TCompanionMessage& m, TCompanionAnswer) { received.push_back(m); }));
+    EXPECT_FALSE(sender->Serve(TCompanionEndpoint::Monitor, [](const TCompanionMessage&, TCompanionAnswer) {}));
     EXPECT_TRUE(sender->Running(TCompanionEndpoint::Monitor));
     EXPECT_FALSE(sender->Running(TCompanionEndpoint::Configuration));
 

@@ -119,7 +119,11 @@ QWidget* LightPage::MakeRadios(const char* AHeadingName, std::string_view AHeadi
 
 void LightPage::PickCustomColour() {
     const QColor start = QColor::fromRgb(FRules.Performance().Controls().PickerColour);
-    const QColor chosen = QColorDialog::getColor(start, this, Tr("CUSTOM LIGHT COLOR"));
+    QColor chosen;
+    {
+        const TModalScope open(FRules.ModalWindows());
+        chosen = QColorDialog::getColor(start, this, Tr("CUSTOM LIGHT COLOR"));
+    }
     if (chosen.isValid())
         FRules.PageEvent(
             [&](TPerformancePage& page) { page.CustomColourPicked(chosen.rgb() & 0xFFFFFF); });

@@ -2,6 +2,7 @@
 
 #include "app/DeviceBackend.h"
 #include "app/ProgramPaths.h"
+#include "app/ProgramStart.h"
 #include "localisation/Translate.h"
 #include "platform/devnotify/DeviceMonitor.h"
 #include "platform/locale/Locale.h"
@@ -18,11 +19,16 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
     std::unique_ptr<MonitorSession> s(new MonitorSession);
     s->FOptions = std::move(AOptions);
     CompanionBus& bus = *s->FOptions.Bus;
-    // One monitor at a time: the bus name tells, before anything is read.
-    if (bus.Running(TCompanionEndpoint::Monitor)) {
+    // One monitor at a time, before anything is read: the guard tells also
+    // without a session bus, the bus name a monitor with another guard
+    // folder (another XDG_RUNTIME_DIR) on the same bus.
+    TProgramStart guard = ClaimProgramInstance(kMonitorSingleInstanceName);
+    if (guard.Decision == TStartDecision::AlreadyRunning ||
+        bus.Running(TCompanionEndpoint::Monitor)) {
         AStart = MonitorStart::AnotherRuns;
         return nullptr;
     }
+    s->FGuard = std::move(guard.Guard);
     const std::filesystem::path& folder = s->FOptions.Folders.Data;
     s->FPlatform = MakeHidPlatform(s->FOptions.Device, AError);
     if (!s->FPlatform)
@@ -62,9 +68,11 @@ std::unique_ptr<MonitorSession> MonitorSession::Create(MonitorSessionOptions AOp
     s->FRules->Start();
 
     TMonitorRules* rules = s->FRules.get();
-    s->FServing = bus.Serve(TCompanionEndpoint::Monitor, [rules](const TCompanionMessage& message) {
-        rules->AcceptMessage(message);
-    });
+    s->FServing = bus.Serve(TCompanionEndpoint::Monitor,
+                            [rules](const TCompanionMessage& message, TCompanionAnswer answer) {
+                                rules->AcceptMessage(message);
+                                answer();
+                            });
     if (!s->FServing && bus.Running(TCompanionEndpoint::Monitor)) {
         AStart = MonitorStart::AnotherRuns; // started at the same moment, and won
         return nullptr;

@@ -11,10 +11,12 @@
 #include "gui/bridge/DeviceEvents.h"
 #include "gui/monitor/MonitorTray.h"
 #include "platform/companion/CompanionBus.h"
+#include "platform/instance/InstanceLock.h"
 #include "ui/MonitorRules.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qv::gui {
@@ -32,7 +34,7 @@ struct MonitorSessionOptions {
 
 enum class MonitorStart : std::uint8_t {
     Running,     // the monitor runs (serving the bus where there is one)
-    AnotherRuns, // another monitor serves the bus: this one must end
+    AnotherRuns, // another monitor runs (its guard, or the bus): this one must end
     Failed,      // the device string names no backend
 };
 
@@ -53,6 +55,8 @@ public:
 private:
     MonitorSession() = default;
 
+    // The single-instance guard "TQXMonMain", held while the session lives.
+    std::optional<InstanceLock> FGuard;
     MonitorSessionOptions FOptions;
     std::unique_ptr<Registry> FRegistry;
     std::unique_ptr<TuiLanguage> FLanguage;

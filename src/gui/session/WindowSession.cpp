@@ -91,11 +91,13 @@ std::unique_ptr<WindowSession> WindowSession::Create(WindowSessionOptions AOptio
     MainWindow* window = s->FWindow.get();
     s->FEvents->OnArrival = [window] { window->Rules().DeviceArrival(); };
     // The monitor's messages; a second window cannot start (single
-    // instance), so the endpoint is ours unless no bus is there.
+    // instance), so the endpoint is ours unless no bus is there. The caller
+    // is answered once the message has been carried out and stored, which
+    // waits while a modal window is open.
     if (s->FBus)
         s->FBus->Serve(TCompanionEndpoint::Configuration,
-                       [window](const TCompanionMessage& message) {
-                           window->Rules().AcceptCompanionMessage(message);
+                       [window](const TCompanionMessage& message, TCompanionAnswer answer) {
+                           window->Rules().AcceptCompanionMessage(message, std::move(answer));
                        });
     return s;
 }

@@ -1,5 +1,7 @@
 #include "CursorFile.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -147,11 +149,12 @@ std::optional<CursorImage> DecodeCursorFile(const QByteArray& bytes) {
 }
 
 std::optional<QCursor> LoadCursorFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+    const FileReadResult read = ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                static_cast<std::size_t>(kMaxFileSize));
+    if (!read.Ok()) {
         return std::nullopt;
     }
-    const std::optional<CursorImage> cursor = DecodeCursorFile(file.read(kMaxFileSize + 1));
+    const std::optional<CursorImage> cursor = DecodeCursorFile(QByteArray::fromStdString(read.bytes));
     if (!cursor) {
         return std::nullopt;
     }

@@ -43,6 +43,13 @@ enum class TDelivery : std::uint8_t {
     NoAnswer,   // no answer within the time-out, or the receiver refused it
 };
 
+// Ends the sender's wait for an answer; a receiver calls it once it has
+// carried the message out, then or later from the same thread's event loop.
+// Dropped uncalled, the sender waits until its time-out, or until this
+// program ends.
+using TCompanionAnswer = std::function<void()>;
+using TCompanionReceiver = std::function<void(const TCompanionMessage&, TCompanionAnswer)>;
+
 class CompanionBus {
 public:
     virtual ~CompanionBus() = default;
@@ -61,8 +68,7 @@ public:
     // message it accepts to AReceiver, on the thread that made this object,
     // from that thread's event loop. False when another program serves it,
     // or there is no bus. The endpoint is given up when this object goes.
-    virtual bool Serve(TCompanionEndpoint AEndpoint,
-                       std::function<void(const TCompanionMessage&)> AReceiver) = 0;
+    virtual bool Serve(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver) = 0;
 
     // Starts AProgram detached, in its own folder, and returns at once; no
     // result, since a missing monitor is no fault.

@@ -42,4 +42,15 @@ struct InstanceLockResult {
 // such as "TQXCfgMain"; separators or an empty name make it Unavailable).
 InstanceLockResult TryAcquireSingleInstance(std::string_view name);
 
+enum class InstanceState {
+    NotRunning, // nobody holds the lock
+    Running,    // another process (or another claim of this one) holds it
+    Unknown,    // the lock file is there but could not be looked at
+};
+
+// Whether the lock called `name` is held now, looked up where
+// TryAcquireSingleInstance would take it. Takes nothing, so a program
+// starting at the same moment is never turned away by the look.
+InstanceState ProbeSingleInstance(std::string_view name);
+
 } // namespace qv

@@ -95,10 +95,10 @@ TBusAddress BusAddressOf(TCompanionEndpoint AEndpoint) {
 
 // One served endpoint. The bus's own thread hands calls to it; each is
 // passed on to the receiver from the event loop of the thread that made the
-// endpoint, and answered once the receiver has returned.
+// endpoint, and answered when the receiver says it has been carried out.
 class DBusCompanionBus::Endpoint final : public QDBusVirtualObject {
 public:
-    Endpoint(TCompanionEndpoint AEndpoint, std::function<void(const TCompanionMessage&)> AReceiver)
+    Endpoint(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver)
         : FEndpoint(AEndpoint), FReceiver(std::move(AReceiver)),
           FInterfaceXml(InterfaceXml(AEndpoint == TCompanionEndpoint::Monitor
                                          ? dbus_xml::kMonitor
@@ -136,9 +136,10 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this, message, call = AMessage, connection = AConnection] {
-                FReceiver(message);
-                if (call.isReplyRequired())
-                    connection.send(call.createReply());
+                FReceiver(message, [call, connection] {
+                    if (call.isReplyRequired())
+                        connection.send(call.createReply());
+                });
             },
             Qt::QueuedConnection);
         return true;
@@ -146,7 +147,7 @@ public:
 
 private:
     TCompanionEndpoint FEndpoint;
-    std::function<void(const TCompanionMessage&)> FReceiver;
+    TCompanionReceiver FReceiver;
     QString FInterfaceXml;
 };
 
@@ -197,8 +198,7 @@ bool DBusCompanionBus::Post(TCompanionEndpoint AEndpoint, const TCompanionMessag
     return call && FConnection.send(*call);
 }
 
-bool DBusCompanionBus::Serve(TCompanionEndpoint AEndpoint,
-                             std::function<void(const TCompanionMessage&)> AReceiver) {
+bool DBusCompanionBus::Serve(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver) {
     if (!FConnection.isConnected())
         return false;
     for (const std::unique_ptr<Endpoint>& endpoint : FServed)

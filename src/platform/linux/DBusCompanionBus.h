@@ -37,8 +37,7 @@ public:
     TDelivery Send(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage,
                    std::chrono::milliseconds ATimeout) override;
     bool Post(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage) override;
-    bool Serve(TCompanionEndpoint AEndpoint,
-               std::function<void(const TCompanionMessage&)> AReceiver) override;
+    bool Serve(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver) override;
     void StartProgram(const std::filesystem::path& AProgram) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/linux/FileRegistry.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -68,53 +69,23 @@ RegistryStatus MakeFolders(const fs::path& folder) {
     return ::chmod(folder.c_str(), 0700) == 0 ? RegistryStatus::Ok : StatusOfErrno(errno);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 RegistryReadResult ReadValueFile(const fs::path& file) {
     // No symbolic links out of the store, and no waiting on a FIFO.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.get() < 0)
-        return {errno == ELOOP ? RegistryStatus::InvalidData : StatusOfErrno(errno), {}};
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return {StatusOfErrno(errno), {}};
-    if (!S_ISREG(info.st_mode))
+    const FileReadResult read =
+        ReadRegularFile(file, kHeaderSize + kMaxRegistryValueSize, FileLinks::Refuse);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::NotRegular:
+    case FileReadStatus::TooLarge:
         return {RegistryStatus::InvalidData, {}};
-
-    if (info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > kHeaderSize + kMaxRegistryValueSize)
-        return {RegistryStatus::InvalidData, {}};
-    // One byte more than the file claims, to notice a file that grows meanwhile.
-    const auto size = static_cast<std::size_t>(info.st_size);
-    std::vector<std::uint8_t> bytes(size + 1);
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + total, bytes.size() - total);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return {StatusOfErrno(errno), {}};
-        }
-        if (n == 0)
-            break;
-        total += static_cast<std::size_t>(n);
+    case FileReadStatus::NotFound:
+    case FileReadStatus::Failed:
+        return {StatusOfErrno(read.error.value()), {}};
     }
-    if (total > size)
-        return {RegistryStatus::Failed, {}};
-    if (total < kHeaderSize || std::memcmp(bytes.data(), kValueTag, sizeof kValueTag) != 0)
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
+    const std::size_t total = read.bytes.size();
+    if (total < kHeaderSize || std::memcmp(bytes, kValueTag, sizeof kValueTag) != 0)
         return {RegistryStatus::InvalidData, {}};
 
     const std::uint32_t code =
@@ -129,8 +100,7 @@ RegistryReadResult ReadValueFile(const fs::path& file) {
         value.type = RegistryValueType::DWord;
     else
         return {RegistryStatus::InvalidData, {}};
-    bytes.resize(total);
-    value.data.assign(bytes.begin() + kHeaderSize, bytes.end());
+    value.data.assign(bytes + kHeaderSize, bytes + total);
     return {RegistryStatus::Ok, std::move(value)};
 }
 

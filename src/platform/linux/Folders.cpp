@@ -1,8 +1,8 @@
 #include "platform/shell/Folders.h"
+#include "platform/files/RegularFile.h"
 #include "platform/linux/Environment.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,11 +14,7 @@ namespace {
 constexpr std::size_t kUserDirsLimit = 64 * 1024;
 
 std::string ReadBounded(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text(kUserDirsLimit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+    return ReadRegularFile(file, kUserDirsLimit).bytes;
 }
 
 std::string_view SkipBlanks(std::string_view text) {

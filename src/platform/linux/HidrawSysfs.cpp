@@ -1,9 +1,10 @@
 #include "platform/linux/HidrawSysfs.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -17,18 +18,10 @@ constexpr std::uint16_t kBusUsb = 0x03;
 constexpr std::size_t kMaxAttributeBytes = kMaxDescriptorBytes;
 
 std::optional<std::string> ReadAttribute(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    FileReadResult read = ReadRegularFile(path, kMaxAttributeBytes);
+    if (!read.Ok())
         return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    while (in && text.size() < kMaxAttributeBytes) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (text.size() > kMaxAttributeBytes)
-        return std::nullopt;
-    return text;
+    return std::move(read.bytes);
 }
 
 std::string Trim(std::string_view text) {

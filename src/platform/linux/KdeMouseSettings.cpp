@@ -1,10 +1,10 @@
 #include "platform/linux/KdeMouseSettings.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/mouse/MouseSettingMapping.h"
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,21 +38,6 @@ std::string_view EntryKey(std::string_view line) {
         return {};
     const std::size_t equals = t.find('=');
     return equals == std::string_view::npos ? std::string_view{} : Trimmed(t.substr(0, equals));
-}
-
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxKdeGlobalsSize)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size()))
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -129,20 +114,15 @@ MouseSettingResult KdeMouseSettings::WriteEntry(std::string_view key, int value)
     std::error_code error;
     // Read through a link; the atomic write replaces what the link points at
     // and keeps the file's mode.
-    std::string text;
-    const auto status = std::filesystem::status(kdeglobals_, error);
-    if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status))
-            return MouseSettingResult::Failed;
-        std::optional<std::string> existing = ReadSmallFile(kdeglobals_);
-        if (!existing)
-            return MouseSettingResult::Failed;
-        text = std::move(*existing);
-    } else {
+    FileReadResult existing = ReadRegularFile(kdeglobals_, kMaxKdeGlobalsSize);
+    if (existing.status == FileReadStatus::NotFound) {
         std::filesystem::create_directories(kdeglobals_.parent_path(), error);
         if (error)
             return MouseSettingResult::Failed;
+    } else if (!existing.Ok()) {
+        return MouseSettingResult::Failed;
     }
+    const std::string& text = existing.bytes;
 
     const std::string edited = SetKConfigEntry(text, "KDE", key, std::to_string(value));
     const auto bytes =

@@ -1,15 +1,12 @@
 #include "platform/windows/HidLibraries.h"
 
+#include "platform/windows/ProcAddress.h"
+
 #include <mutex>
 
 namespace qv::win {
 
 namespace {
-
-template <typename Proc> bool Bind(HMODULE module, const char* name, Proc& proc) {
-    proc = reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    return proc != nullptr;
-}
 
 std::shared_ptr<const HidLibraries> LoadNew() {
     auto libraries = std::make_shared<HidLibraries>();
@@ -20,20 +17,20 @@ std::shared_ptr<const HidLibraries> LoadNew() {
     if (l.Hid == nullptr || l.SetupApi == nullptr)
         return nullptr;
     const bool bound =
-        Bind(l.Hid, "HidD_GetHidGuid", l.HidD_GetHidGuid) &&
-        Bind(l.Hid, "HidD_GetAttributes", l.HidD_GetAttributes) &&
-        Bind(l.Hid, "HidD_GetPreparsedData", l.HidD_GetPreparsedData) &&
-        Bind(l.Hid, "HidD_FreePreparsedData", l.HidD_FreePreparsedData) &&
-        Bind(l.Hid, "HidD_SetFeature", l.HidD_SetFeature) &&
-        Bind(l.Hid, "HidD_GetFeature", l.HidD_GetFeature) &&
-        Bind(l.Hid, "HidP_GetCaps", l.HidP_GetCaps) &&
-        Bind(l.Hid, "HidP_MaxUsageListLength", l.HidP_MaxUsageListLength) &&
-        Bind(l.Hid, "HidP_GetUsages", l.HidP_GetUsages) &&
-        Bind(l.SetupApi, "SetupDiGetClassDevsW", l.SetupDiGetClassDevsW) &&
-        Bind(l.SetupApi, "SetupDiEnumDeviceInterfaces", l.SetupDiEnumDeviceInterfaces) &&
-        Bind(l.SetupApi, "SetupDiGetDeviceInterfaceDetailW", l.SetupDiGetDeviceInterfaceDetailW) &&
-        Bind(l.SetupApi, "SetupDiGetDeviceRegistryPropertyW", l.SetupDiGetDeviceRegistryPropertyW) &&
-        Bind(l.SetupApi, "SetupDiDestroyDeviceInfoList", l.SetupDiDestroyDeviceInfoList);
+        BindProc(l.Hid, "HidD_GetHidGuid", l.HidD_GetHidGuid) &&
+        BindProc(l.Hid, "HidD_GetAttributes", l.HidD_GetAttributes) &&
+        BindProc(l.Hid, "HidD_GetPreparsedData", l.HidD_GetPreparsedData) &&
+        BindProc(l.Hid, "HidD_FreePreparsedData", l.HidD_FreePreparsedData) &&
+        BindProc(l.Hid, "HidD_SetFeature", l.HidD_SetFeature) &&
+        BindProc(l.Hid, "HidD_GetFeature", l.HidD_GetFeature) &&
+        BindProc(l.Hid, "HidP_GetCaps", l.HidP_GetCaps) &&
+        BindProc(l.Hid, "HidP_MaxUsageListLength", l.HidP_MaxUsageListLength) &&
+        BindProc(l.Hid, "HidP_GetUsages", l.HidP_GetUsages) &&
+        BindProc(l.SetupApi, "SetupDiGetClassDevsW", l.SetupDiGetClassDevsW) &&
+        BindProc(l.SetupApi, "SetupDiEnumDeviceInterfaces", l.SetupDiEnumDeviceInterfaces) &&
+        BindProc(l.SetupApi, "SetupDiGetDeviceInterfaceDetailW", l.SetupDiGetDeviceInterfaceDetailW) &&
+        BindProc(l.SetupApi, "SetupDiGetDeviceRegistryPropertyW", l.SetupDiGetDeviceRegistryPropertyW) &&
+        BindProc(l.SetupApi, "SetupDiDestroyDeviceInfoList", l.SetupDiDestroyDeviceInfoList);
     return bound ? libraries : nullptr;
 }
 

@@ -76,4 +76,20 @@ InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
     return result;
 }
 
+InstanceState ProbeSingleInstance(std::string_view name) {
+    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+        return InstanceState::Unknown;
+    // Opening the mutex only looks: it neither creates nor owns it.
+    HANDLE existing = OpenMutexW(SYNCHRONIZE, FALSE, win::Widen(name).c_str());
+    if (existing != nullptr) {
+        CloseHandle(existing);
+        return InstanceState::Running;
+    }
+    const DWORD error = GetLastError();
+    // A name that exists but may not be opened is held by someone.
+    if (error == ERROR_ACCESS_DENIED)
+        return InstanceState::Running;
+    return error == ERROR_FILE_NOT_FOUND ? InstanceState::NotRunning : InstanceState::Unknown;
+}
+
 } // namespace qv

@@ -64,8 +64,7 @@ public:
                             static_cast<LPARAM>(AMessage.LParam));
     }
 
-    bool Serve(TCompanionEndpoint AEndpoint,
-               std::function<void(const TCompanionMessage&)> AReceiver) override {
+    bool Serve(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver) override {
         const auto index = static_cast<std::size_t>(AEndpoint);
         if (served_[index] != nullptr || Running(AEndpoint))
             return false;
@@ -93,7 +92,7 @@ public:
 private:
     struct Receiver {
         TCompanionEndpoint Endpoint = TCompanionEndpoint::Monitor;
-        std::function<void(const TCompanionMessage&)> Handle;
+        TCompanionReceiver Handle;
     };
 
     static HWND Find(TCompanionEndpoint endpoint) {
@@ -109,8 +108,11 @@ private:
         }
         const auto* receiver = reinterpret_cast<const Receiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (receiver != nullptr && receiver->Handle && Accepts(receiver->Endpoint, message)) {
+            // A window message has no later answer: its sender is done when
+            // this procedure returns, whether the work ran or was held.
             receiver->Handle({message, static_cast<std::uint64_t>(wParam),
-                              static_cast<std::int64_t>(lParam)});
+                              static_cast<std::int64_t>(lParam)},
+                             [] {});
             return 0;
         }
         return DefWindowProcW(window, message, wParam, lParam);

@@ -159,3 +159,17 @@ write('fuzz_app_profile_rules', 'at-rule-limit',
 write('fuzz_app_profile_rules', 'rule-to-change',
       b'{"version": 1, "rules": [{"program": "FUZZED-program", "profile": 1, "x": [null, true, 1.5e3, "\\u00e9"]}]}')
 write('fuzz_app_profile_rules', 'empty', b'')
+# Sizes and depths at the reader's bounds (AppProfileRules.h): 256 KiB, and
+# values nested past the 64 levels it reads, as deep as that size allows.
+RULES_LIMIT = 256 * 1024
+head = b'{"version": 1, "rules": [{"program": "gimp", "profile": 2}], "other": '
+at_size = head + b'"' + b'x' * (RULES_LIMIT - len(head) - 3) + b'"}'
+assert len(at_size) == RULES_LIMIT
+write('fuzz_app_profile_rules', 'at-size-limit', at_size)
+write('fuzz_app_profile_rules', 'past-size-limit', at_size + b' ')
+levels = (RULES_LIMIT - len(head) - 1) // 2
+write('fuzz_app_profile_rules', 'deep-arrays', head + b'[' * levels + b']' * levels + b'}')
+levels = (RULES_LIMIT - len(head) - 2) // 6
+write('fuzz_app_profile_rules', 'deep-objects', head + b'{"a":' * levels + b'1' + b'}' * levels + b'}')
+write('fuzz_app_profile_rules', 'at-depth-limit', head + b'[' * 63 + b']' * 63 + b'}')
+write('fuzz_app_profile_rules', 'past-depth-limit', head + b'{"a":' * 64 + b'1' + b'}' * 64 + b'}')

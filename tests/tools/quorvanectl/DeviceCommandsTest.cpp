@@ -100,16 +100,24 @@ TEST(DeviceReadCommand, RefusesReadsOutsideTheMemory) {
     }
 }
 
+// Malformed arguments, a malformed colour among them, end with 100 and up
+// before the mouse is opened.
 TEST(ImmediateCommands, RefuseValuesOutsideTheirRanges) {
     const std::vector<std::vector<std::string>> refused = {
         {"lift", "33"},
         {"lift", "-1"},
         {"light", "preview", "fff"},
         {"light", "preview", "gg0000"},
+        {"light", "preview", "#ff00001"},
         {"light", "preview", "ff0000", "--brightness", "4"},
     };
-    for (const auto& arguments : refused)
-        EXPECT_NE(RunInProcess(arguments).status, kExitSuccess) << arguments.back();
+    for (const auto& arguments : refused) {
+        const Outcome outcome = RunInProcess(arguments);
+        EXPECT_GE(outcome.status, 100) << arguments.back();
+        EXPECT_NE(outcome.err, "") << arguments.back();
+    }
+    EXPECT_NE(RunInProcess({"light", "preview", "gg0000"}).err.find("six hex digits"),
+              std::string::npos);
 }
 
 VirtualMouseFaults Unplugged() {

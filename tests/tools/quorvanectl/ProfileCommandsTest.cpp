@@ -1,7 +1,9 @@
 // `quorvanectl profile ...`, run in-process over a temporary home folder, and
 // once as the built program.
 #include "CliRunner.h"
+#include "app/CompanionContract.h"
 #include "localisation/Translate.h"
+#include "platform/instance/InstanceLock.h"
 #include "platform/linux/FileRegistry.h"
 #include "profiles/DMUnit.h"
 #include "profiles/ProfileFactory.h"
@@ -183,6 +185,23 @@ TEST_P(ProfileSwitch, StoresTheSlotAsTheProfileButtonsDo) {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileSwitch, ::testing::ValuesIn(kSwitchCases),
                          [](const auto& info) { return std::string(info.param.description); });
 
+// A window that runs (it holds its single-instance guard) but that no bus
+// reaches: switching here would be undone by its next Apply.
+TEST_F(ProfileCommands, ARunningWindowThatCannotBeReachedSwitchesNothing) {
+    InstanceLockResult window = TryAcquireSingleInstance(kSingleInstanceName);
+    ASSERT_EQ(window.claim, InstanceClaim::Acquired);
+    const Outcome outcome = Run({"profile", "switch", "2"});
+    EXPECT_EQ(outcome.status, 6);
+    EXPECT_NE(outcome.err.find("the configuration window runs but cannot be reached"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(StoredSlot().has_value());
+
+    window.lock.reset(); // the window ended
+    RunOk({"profile", "switch", "2"});
+    EXPECT_EQ(StoredSlot(), 1u);
+}
+
 TEST_F(ProfileCommands, ExportedProfileImportsIntoAnotherSlot) {
     RunOk({"profile", "switch", "2"});
     const fs::path file = home / "slot2.pfd";
@@ -206,7 +225,7 @@ struct ImportCase {
     const char* description;
     std::optional<std::vector<std::uint8_t>> file;
     int status;
-    const char* err;
+    const char* err; // FILE stands for the file's path
 };
 
 const ImportCase kImportCases[] = {
@@ -216,7 +235,7 @@ const ImportCase kImportCases[] = {
      "error: Gaming Mouse Profile Version Incorrect!\n"},
     {"VersionAlone", std::vector<std::uint8_t>{0x03, 0x01, 0x00, 0x00}, 3,
      "error: Gaming Mouse Profile file is damaged!\n"},
-    {"Missing", std::nullopt, 3, "error: Gaming Mouse Profile file is damaged!\n"},
+    {"Missing", std::nullopt, 1, "error: FILE does not exist\n"},
 };
 
 class ProfileImport : public ProfileCommands, public ::testing::WithParamInterface<ImportCase> {};
@@ -228,7 +247,10 @@ TEST_P(ProfileImport, TakesOnlyAWholeProfileOfTheRightVersion) {
         qv::test::WriteFileBytes(file, *c.file);
     const Outcome outcome = Run({"profile", "import", file.string()});
     EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.err, c.err);
+    std::string err = c.err;
+    if (const auto at = err.find("FILE"); at != std::string::npos)
+        err.replace(at, 4, file.string());
+    EXPECT_EQ(outcome.err, err);
     const json profile = ShowJson();
     if (c.status == 0) {
         std::vector<std::uint8_t> expected = *c.file;
@@ -338,7 +360,8 @@ TEST_F(ProfileCommands, ShortStoredProfileIsReported) {
     EXPECT_EQ(json::parse(outcome.out)["report_rate_hz"], 0);
 }
 
-// The built program, run as a user would, in an environment of its own.
+// The built program, run as a user would, in an environment of its own
+// without a session bus.
 Outcome RunProgram(const std::vector<std::string>& arguments, const fs::path& home) {
     return test::RunProgram(arguments, std::vector<std::string>{
                                            "HOME=" + home.string(),
@@ -347,6 +370,7 @@ Outcome RunProgram(const std::vector<std::string>& arguments, const fs::path& ho
                                            "XDG_CACHE_HOME=" + (home / "cache").string(),
                                            "XDG_STATE_HOME=" + (home / "state").string(),
                                            "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                           "DBUS_SESSION_BUS_ADDRESS=disabled:",
                                            "QUORVANE_DEVICE=emulator",
                                            "LANG=C.UTF-8",
                                        });
@@ -371,6 +395,27 @@ TEST(ProfileCommandsAsAProgram, SwitchesAndShowsInAFreshHome) {
         RunProgram({"profile", "import", (home / "short.pfd").string()}, home.path());
     EXPECT_EQ(refused.status, 3);
     EXPECT_EQ(refused.err, "error: Gaming Mouse Profile file is damaged!\n");
+}
+
+// No session bus: the window's guard still tells that it runs.
+TEST(ProfileCommandsAsAProgram, WithoutABusARunningWindowIsToldByItsGuard) {
+    qv::test::TempDir home;
+    fs::create_directories(home / "run");
+    std::optional<InstanceLock> window;
+    {
+        qv::test::ScopedEnvironment environment;
+        environment.Set("XDG_RUNTIME_DIR", (home / "run").string());
+        window = std::move(TryAcquireSingleInstance(kSingleInstanceName).lock);
+    }
+    ASSERT_TRUE(window.has_value());
+    const Outcome refused = RunProgram({"profile", "switch", "2"}, home.path());
+    EXPECT_EQ(refused.status, 6) << refused.err;
+    EXPECT_NE(refused.err.find("cannot be reached"), std::string::npos) << refused.err;
+
+    window.reset();
+    const Outcome switched = RunProgram({"profile", "switch", "2"}, home.path());
+    EXPECT_EQ(switched.status, 0) << switched.err;
+    EXPECT_EQ(switched.out, "Slot 2 is current: stored profile 2\n");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "ExitCodes.h"
 #include "device/SlotWriter.h"
+#include "platform/files/RegularFile.h"
 #include "profiles/ProfileFolders.h"
+#include "profiles/uiProfile.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 
 namespace qv::cli {
@@ -13,15 +15,14 @@ namespace qv::cli {
 namespace {
 
 // The first whole profile of the file; null when the file cannot be read or
-// is shorter than a profile. Bytes past the profile are not read.
+// is shorter than a profile. Bytes past the profile are not used.
 std::unique_ptr<TMouseProfileInfo> ReadProfileFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const FileReadResult read =
+        ReadRegularFile(path, static_cast<std::size_t>(kMaxProfileStreamSize));
+    if (!read.Ok() || read.bytes.size() < sizeof(TMouseProfileInfo))
         return nullptr;
     auto profile = std::make_unique<TMouseProfileInfo>();
-    file.read(reinterpret_cast<char*>(profile.get()), sizeof(TMouseProfileInfo));
-    if (file.gcount() != static_cast<std::streamsize>(sizeof(TMouseProfileInfo)))
-        return nullptr;
+    std::memcpy(profile.get(), read.bytes.data(), sizeof(TMouseProfileInfo));
     return profile;
 }
 

@@ -45,7 +45,17 @@ std::array<std::uint8_t, 6> LightPreviewBytes(const std::array<std::uint8_t, 3>&
 CLI::App* LightPreviewCommand::Register(CLI::App& parent) {
     CLI::App& light = SubcommandGroup(parent, "light", "Show a light on the mouse at once");
     CLI::App* preview = light.add_subcommand("preview", "Show a colour until the next Apply");
-    preview->add_option("RRGGBB", colour_, "The colour, as six hex digits")->required();
+    // A malformed colour is a malformed argument, refused as CLI11 refuses
+    // the others (exit status 105).
+    const CLI::Validator colour(
+        [](std::string& text) {
+            return ParseColour(text) ? std::string()
+                                     : "the colour must be six hex digits, as in ff8000: " + text;
+        },
+        "RRGGBB", "colour");
+    preview->add_option("RRGGBB", colour_, "The colour, as six hex digits")
+        ->required()
+        ->check(colour);
     preview->add_option("--brightness", brightness_, "0 off, 1 low, 2 middle, 3 high")
         ->check(CLI::Range(0, kMaxLevel))
         ->capture_default_str();
@@ -58,11 +68,8 @@ CLI::App* LightPreviewCommand::Register(CLI::App& parent) {
 
 int LightPreviewCommand::Run(CommandContext& context) {
     const auto rgb = ParseColour(colour_);
-    if (!rgb) {
-        context.err << "quorvanectl: the colour must be six hex digits, as in ff8000: " << colour_
-                    << '\n';
-        return kExitFailure;
-    }
+    if (!rgb)
+        return kExitFailure; // the option's check refused it already
     const auto session = DeviceSession::Open(context);
     if (!session)
         return kExitFailure;

@@ -15,8 +15,15 @@ CLI::App* ProfileImportCommand::Register(CLI::App& parent) {
 }
 
 int ProfileImportCommand::Run(CommandContext& context) {
-    ProfileSession session(context);
     std::error_code error;
+    // The import's own message for a file it cannot read says "damaged",
+    // which would send the user looking for a fault that is not there.
+    if (std::filesystem::symlink_status(PathFromUtf8(FFile), error).type() ==
+        std::filesystem::file_type::not_found) {
+        context.err << "error: " << FFile << " does not exist\n";
+        return kExitFailure;
+    }
+    ProfileSession session(context);
     const std::string file = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(FFile), error));
     const TImportResult result = session.DM().ImportProfileFile(
         Utf8FromPath(session.DM().GetProfileFolder()),

@@ -2,6 +2,7 @@
 
 #include "app/BusCompanionLink.h"
 #include "app/CompanionContract.h"
+#include "app/ProgramStart.h"
 #include "commands/ProfileSession.h"
 
 namespace qv::cli {
@@ -17,23 +18,36 @@ CLI::App* ProfileSwitchCommand::Register(CLI::App& parent) {
 int ProfileSwitchCommand::Run(CommandContext& context) {
     std::unique_ptr<CompanionBus> bus =
         context.makeCompanionBus ? context.makeCompanionBus() : nullptr;
-    if (bus && bus->Running(TCompanionEndpoint::Configuration)) {
-        // The window holds the profiles while it runs: it switches, so that
-        // neither overwrites the other's saves.
+    // The window holds the profiles while it runs: it switches, so that
+    // neither overwrites the other's saves.
+    const TWindowPresence presence = ConfigurationWindowPresence(bus.get());
+    if (presence == TWindowPresence::Unreachable)
+        return WindowUnreachable(context);
+    if (presence == TWindowPresence::Reachable) {
         const TDelivery delivery = bus->Send(
             TCompanionEndpoint::Configuration,
             {kMsgSelectProfile, static_cast<std::uint64_t>(FSlot - 1), 0}, kWindowAnswerTimeout);
         if (delivery == TDelivery::NoAnswer) {
             context.err << "error: the configuration window did not answer within "
                         << kWindowAnswerTimeout.count()
-                        << " ms; nothing was switched here (the window may still switch)\n";
+                        << " ms; nothing was switched here (the window may still switch: it "
+                           "waits while one of its dialogs is open)\n";
             return kExitWindowNoAnswer;
         }
         if (delivery == TDelivery::Delivered)
             return WindowSwitched(context);
-        // The window ended in between: switch as without it.
+        // It left the bus in between: switch as without it, unless it still runs.
+        if (ConfigurationWindowPresence(nullptr) == TWindowPresence::Unreachable)
+            return WindowUnreachable(context);
     }
     return SwitchHere(context, bus.get());
+}
+
+int ProfileSwitchCommand::WindowUnreachable(CommandContext& context) {
+    context.err << "error: the configuration window runs but cannot be reached (no session "
+                   "bus); nothing was switched. Switch in the window, or close it and try "
+                   "again\n";
+    return kExitWindowNoAnswer;
 }
 
 int ProfileSwitchCommand::WindowSwitched(CommandContext& context) {

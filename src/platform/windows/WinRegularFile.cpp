@@ -1,0 +1,95 @@
+#include "platform/files/RegularFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+FileReadResult Refused(FileReadStatus status, DWORD error = 0) {
+    FileReadResult result;
+    result.status = status;
+    if (error != 0)
+        result.error = {static_cast<int>(error), std::system_category()};
+    return result;
+}
+
+} // namespace
+
+FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t limit,
+                               FileLinks links) {
+    // FILE_FLAG_BACKUP_SEMANTICS lets a folder open, so that it is refused as
+    // not regular rather than as a failure; a reparse point is refused when
+    // links are not followed.
+    DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
+    if (links == FileLinks::Refuse)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, flags, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+            error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY)
+            return Refused(FileReadStatus::NotFound, error);
+        return Refused(FileReadStatus::Failed, error);
+    }
+    // Pipes, consoles and devices are not disk files.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+        return Refused(FileReadStatus::NotRegular);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info))
+        return Refused(FileReadStatus::Failed, GetLastError());
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (links == FileLinks::Refuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
+        return Refused(FileReadStatus::NotRegular);
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit)
+        return Refused(FileReadStatus::TooLarge);
+
+    // Read to the end, one byte past the limit at most, to notice a file that
+    // grows while it is read.
+    FileReadResult result;
+    result.bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t total = 0;
+    for (;;) {
+        if (total == result.bytes.size()) {
+            if (total > limit)
+                return Refused(FileReadStatus::TooLarge);
+            result.bytes.resize(std::min(limit + 1, total * 2 + 4096));
+        }
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - total, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(file.get(), result.bytes.data() + total, chunk, &read, nullptr))
+            return Refused(FileReadStatus::Failed, GetLastError());
+        if (read == 0)
+            break;
+        total += read;
+    }
+    if (total > limit)
+        return Refused(FileReadStatus::TooLarge);
+    result.bytes.resize(total);
+    result.status = FileReadStatus::Ok;
+    return result;
+}
+
+} // namespace qv
