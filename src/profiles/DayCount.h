@@ -24,7 +24,9 @@ struct LocalDateTime {
 // taken away: 1899-12-29 06:00 gives -1.25.
 double DayCountOf(const LocalDateTime& moment);
 
-// The local date and time of `moment` in the local time zone. Uses the C
+// The local date and time of `moment` in the local time zone; universal time
+// where the C library has no local time for it (Windows has none before
+// 1970), so that any moment gives a date and never an error. Uses the C
 // library's shared local-time buffer, so call it from one thread only (the
 // program calls it on the user-interface thread).
 LocalDateTime LocalDateTimeOf(std::chrono::system_clock::time_point moment);

@@ -15,11 +15,11 @@ inline constexpr char kNativePathSeparatorUtf8 =
     static_cast<char>(std::filesystem::path::preferred_separator);
 
 // Appends the native separator to a folder text unless it is empty or already
-// ends with one.
+// ends with a separator ('/' is one on Windows too).
 template <class String> void EnsureTrailingSeparator(String& folder) {
     using Char = typename String::value_type;
     constexpr Char separator = static_cast<Char>(std::filesystem::path::preferred_separator);
-    if (!folder.empty() && folder.back() != separator)
+    if (!folder.empty() && folder.back() != separator && folder.back() != Char('/'))
         folder.push_back(separator);
 }
 

@@ -31,7 +31,12 @@ TEST(BusCompanionLink, ShowingStartsTheMonitorOnlyWhenNoneRuns) {
     TBusCompanionLink link(bus);
     link.ShowMonitor("/opt/quorvane");
     ASSERT_EQ(bus.Started.size(), 1u);
-    EXPECT_EQ(bus.Started[0], std::filesystem::path("/opt/quorvane/quorvane-monitor"));
+#ifdef _WIN32
+    const char* const monitor = "QXMon.exe";
+#else
+    const char* const monitor = "quorvane-monitor";
+#endif
+    EXPECT_EQ(bus.Started[0], std::filesystem::path("/opt/quorvane") / monitor);
 
     bus.Others.insert(TCompanionEndpoint::Monitor);
     link.ShowMonitor("/opt/quorvane");

@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "macros/MacroFiles.h"
 #include "macros/uiMacroClassUnit.h"
+#include "profiles/ProfileFolders.h"
 
 namespace qv {
 namespace {
@@ -26,7 +27,7 @@ using test::WriteFileBytes;
 std::set<std::string> EntriesOf(const fs::path& AFolder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(AFolder))
-        names.insert(entry.path().filename().string());
+        names.insert(Utf8FromPath(entry.path().filename()));
     return names;
 }
 
@@ -46,8 +47,9 @@ TEST(MacroFilesTest, WritesOneRecordImagePerMacro) {
         b.MacroList[100] = MakeDelayAction(1234); // behind the count, still written
         const TMACROKEYINFOLIST list = MakeLibrary({MakeMacro(u"A"), b, MakeMacro(u"C", "b1+")});
 
-        const MacroFileResult result =
-            SaveMacroKeyInfoListToMacroFiles(list, (temp / "Macros").string() + separator);
+        fs::path macros = temp / "Macros";
+        macros += separator;
+        const MacroFileResult result = SaveMacroKeyInfoListToMacroFiles(list, macros);
 
         ASSERT_TRUE(result.Ok()) << result.Error.message();
         EXPECT_EQ(result.FilesWritten, 3);
@@ -58,8 +60,10 @@ TEST(MacroFilesTest, WritesOneRecordImagePerMacro) {
             const auto bytes = ReadFileBytes(temp / "Macros" / (name + ".macro"));
             EXPECT_EQ(bytes, ToImage(list.MacroInfos[i])) << name;
         }
+#ifndef _WIN32 // Windows has no file modes
         EXPECT_EQ(fs::status(temp / "Macros" / "B.macro").permissions() & fs::perms::all,
                   kMacroFilePermissions);
+#endif
     }
 }
 
@@ -169,17 +173,17 @@ TEST_P(HostileNameTest, FilesStayDirectlyInTheMacroFolder) {
     TempDir temp;
     const fs::path folder = temp / "Macros";
 
-    EXPECT_EQ(MacroFileName(c.Name), fs::path(c.FileName));
+    EXPECT_EQ(MacroFileName(c.Name), PathFromUtf8(c.FileName));
 
     const MacroFileResult saved =
         SaveMacroKeyInfoListToMacroFiles(MakeLibrary({MakeMacro(c.Name, "A+ A-")}), folder);
     ASSERT_TRUE(saved.Ok()) << saved.Error.message();
     EXPECT_EQ(EntriesOf(folder), std::set<std::string>{c.FileName});
-    const TMACROKEYINFO stored = FromFile(folder / c.FileName);
+    const TMACROKEYINFO stored = FromFile(folder / PathFromUtf8(c.FileName));
     EXPECT_EQ(ReadText(stored.szMacroName), ReadText(MakeMacro(c.Name).szMacroName))
         << "the record keeps the name";
 
-    fs::remove(folder / c.FileName);
+    fs::remove(folder / PathFromUtf8(c.FileName));
     const MacroFileResult created = WriteNewMacroFile(folder, c.Name);
     ASSERT_TRUE(created.Ok()) << created.Error.message();
     EXPECT_EQ(created.File.parent_path(), folder);

@@ -3,6 +3,8 @@
 #include "DMFixture.h"
 
 #include "localisation/Translate.h"
+#include "profiles/NativePath.h"
+#include "profiles/ProfileFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +84,12 @@ TEST_P(DMImport, TakesOnlyAWholeProfileOfTheRightVersion) {
     const fs::path file = documents / "chosen.pfd";
     if (c.file)
         WriteFileBytes(file, *c.file);
-    chooser.answer = file.string();
+    chooser.answer = Utf8FromPath(file);
     dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 4; // an edit in the working copy
     const auto workingBefore = std::make_unique<TMouseProfileInfo>(dm->FCurrentProfileInfo);
     const auto groupBefore = Stored("LK3ProfileSettingGroup.pfd");
 
-    const TImportResult result = dm->ImportProfileFile(documents.path().string(), chooser.Get());
+    const TImportResult result = dm->ImportProfileFile(Utf8FromPath(documents.path()), chooser.Get());
 
     EXPECT_EQ(result.Result, c.result);
     EXPECT_EQ(result.Warning, c.warning);
@@ -119,7 +121,8 @@ TEST_F(DMImportExport, ImportAsksForAProfileFileInTheInitialFolder) {
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].Kind, TFileDialogKind::Open);
     EXPECT_EQ(chooser.requests[0].Filter, "pfd|*.pfd");
-    EXPECT_EQ(chooser.requests[0].InitialFolder, "/somewhere/profiles/");
+    EXPECT_EQ(chooser.requests[0].InitialFolder,
+              std::string("/somewhere/profiles") + kNativePathSeparatorUtf8);
 
     chooser.answer = "";
     EXPECT_EQ(dm->ImportProfileFile("/somewhere/", chooser.Get()).Result, 2);
@@ -131,7 +134,7 @@ TEST_F(DMImportExport, ImportAsksForAProfileFileInTheInitialFolder) {
 TEST_F(DMImportExport, RefusalIsTranslated) {
     const fs::path file = documents / "short.pfd";
     WriteFileBytes(file, {0x03, 0x01, 0x00, 0x00});
-    chooser.answer = file.string();
+    chooser.answer = Utf8FromPath(file);
     SetActiveTranslationList(
         TranslationList{{"Gaming Mouse Profile file is damaged!", "Файл профиля повреждён!"}});
     const TImportResult result = dm->ImportProfileFile("", chooser.Get());
@@ -142,7 +145,7 @@ TEST_F(DMImportExport, RefusalIsTranslated) {
 TEST_F(DMImportExport, ImportThatTheRegistryRefusesIsReported) {
     const fs::path file = documents / "good.pfd";
     WriteFileBytes(file, ProfileBytes(9, kMouseProfileInfoSize));
-    chooser.answer = file.string();
+    chooser.answer = Utf8FromPath(file);
     registry.SetWritesRefused(true);
     const TImportResult result = dm->ImportProfileFile("", chooser.Get());
     EXPECT_EQ(result.Result, 1);
@@ -153,11 +156,11 @@ TEST_F(DMImportExport, LoadingAFileTakesOnlyAWholeProfile) {
     const fs::path file = documents / "part.pfd";
     WriteFileBytes(file, ProfileBytes(9, 4));
     dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 4; // dropped: the store is taken again
-    EXPECT_FALSE(dm->LoadCurrentProfileInfoFromFile(file.string()));
+    EXPECT_FALSE(dm->LoadCurrentProfileInfoFromFile(Utf8FromPath(file)));
     EXPECT_TRUE(SameBytes(dm->FCurrentProfileInfo, *MarkedProfile(2)));
 
     WriteFileBytes(file, ProfileBytes(9, kMouseProfileInfoSize));
-    EXPECT_TRUE(dm->LoadCurrentProfileInfoFromFile(file.string()));
+    EXPECT_TRUE(dm->LoadCurrentProfileInfoFromFile(Utf8FromPath(file)));
     EXPECT_EQ(Image(dm->FCurrentProfileInfo), ProfileBytes(9, kMouseProfileInfoSize));
     EXPECT_EQ(Stored("LK3Profile2.pfd"), Image(*MarkedProfile(2))) << "memory only";
 }
@@ -166,9 +169,9 @@ TEST_F(DMImportExport, ExportWritesTheCurrentStore) {
     dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 4; // not written back: not exported
     const fs::path folder = documents / "out";
     fs::create_directory(folder);
-    chooser.answer = (folder / "mine.pfd").string();
+    chooser.answer = Utf8FromPath(folder / "mine.pfd");
 
-    EXPECT_EQ(dm->ExportProfileFile(folder.string(), chooser.Get(), Messages()), 1);
+    EXPECT_EQ(dm->ExportProfileFile(Utf8FromPath(folder), chooser.Get(), Messages()), 1);
 
     EXPECT_EQ(ReadFileBytes(folder / "mine.pfd"), Image(*MarkedProfile(2)));
     EXPECT_FALSE(fs::exists(folder / "tmp2323"));
@@ -177,7 +180,7 @@ TEST_F(DMImportExport, ExportWritesTheCurrentStore) {
     EXPECT_EQ(chooser.requests[0].Kind, TFileDialogKind::Save);
     EXPECT_EQ(chooser.requests[0].Filter, "pfd|*.pfd");
     EXPECT_EQ(chooser.requests[0].DefaultExtension, ".pfd");
-    EXPECT_EQ(chooser.requests[0].InitialFolder, folder.string() + "/");
+    EXPECT_EQ(chooser.requests[0].InitialFolder, Utf8FromPath(folder) + kNativePathSeparatorUtf8);
 }
 
 // Save As writes the store's image as it stands: a stored image longer than a
@@ -190,23 +193,23 @@ TEST_F(DMImportExport, ExportOfALongerStoredImageKeepsItsExtraBytes) {
     ASSERT_TRUE(dm->SwitchToProfile(2));
     dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 4;
     dm->SaveBackToCurrentProfileInfo();
-    chooser.answer = (documents / "long.pfd").string();
+    chooser.answer = Utf8FromPath(documents / "long.pfd");
 
-    EXPECT_EQ(dm->ExportProfileFile(documents.path().string(), chooser.Get(), Messages()), 1);
+    EXPECT_EQ(dm->ExportProfileFile(Utf8FromPath(documents.path()), chooser.Get(), Messages()), 1);
 
     std::vector<std::uint8_t> expected = Image(dm->FCurrentProfileInfo);
     expected.insert(expected.end(), stored.begin() + kMouseProfileInfoSize, stored.end());
     EXPECT_EQ(ReadFileBytes(documents / "long.pfd"), expected);
     // It loads back as the profile it holds.
     ASSERT_TRUE(dm->SwitchToProfile(0));
-    EXPECT_TRUE(dm->LoadCurrentProfileInfoFromFile((documents / "long.pfd").string()));
+    EXPECT_TRUE(dm->LoadCurrentProfileInfoFromFile(Utf8FromPath(documents / "long.pfd")));
     EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.PointerSpeed, 4);
 }
 
 TEST_F(DMImportExport, ExportAddsTheExtensionToANameWithoutOne) {
     const fs::path folder = documents.path();
     for (const char* name : {"plain", "with.dot.pfd", "other.bin"}) {
-        chooser.answer = (folder / name).string();
+        chooser.answer = Utf8FromPath(folder / name);
         EXPECT_EQ(dm->ExportProfileFile("", chooser.Get(), Messages()), 1) << name;
     }
     EXPECT_TRUE(fs::exists(folder / "plain.pfd"));
@@ -229,16 +232,18 @@ const RefusedExportCase kRefusedExportCases[] = {
     {"ProbeFolderAlreadyThere",
      [](const fs::path& d) -> std::optional<std::string> {
          fs::create_directory(d / "tmp2323");
-         return (d / "mine.pfd").string();
+         return Utf8FromPath(d / "mine.pfd");
      },
      true},
     {"FolderMissing",
-     [](const fs::path& d) -> std::optional<std::string> { return (d / "gone/mine.pfd").string(); },
+     [](const fs::path& d) -> std::optional<std::string> {
+         return Utf8FromPath(d / "gone/mine.pfd");
+     },
      true},
     {"FolderIsAFile",
      [](const fs::path& d) -> std::optional<std::string> {
          WriteFileBytes(d / "file", {1});
-         return (d / "file/mine.pfd").string();
+         return Utf8FromPath(d / "file/mine.pfd");
      },
      true},
     // The probe passes but the file cannot be written: no success, and no
@@ -246,7 +251,7 @@ const RefusedExportCase kRefusedExportCases[] = {
     {"NameIsAFolder",
      [](const fs::path& d) -> std::optional<std::string> {
          fs::create_directory(d / "taken.pfd");
-         return (d / "taken.pfd").string();
+         return Utf8FromPath(d / "taken.pfd");
      },
      false},
 };
@@ -264,7 +269,7 @@ TEST_P(DMRefusedExport, WritesNothing) {
     // The permission message is the plain system message: never translated.
     SetActiveTranslationList(TranslationList{
         {"No permission to save file!please change directory!", "Keine Schreibrechte!"}});
-    EXPECT_EQ(dm->ExportProfileFile(documents.path().string(), chooser.Get(), Messages()), 0);
+    EXPECT_EQ(dm->ExportProfileFile(Utf8FromPath(documents.path()), chooser.Get(), Messages()), 0);
     SetActiveTranslationList(std::nullopt);
 
     std::vector<fs::path> entriesAfter;

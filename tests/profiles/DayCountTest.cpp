@@ -34,30 +34,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The broken-down time is the C library's local time of the whole second,
 // with the milliseconds below it; before 1970 the second is rounded down.
-class LocalTimeOfMoment : public ::testing::TestWithParam<std::chrono::milliseconds> {};
+// Where the C library has no local time for a moment (Windows refuses every
+// moment before 1970), the moment is taken as universal time.
+struct MomentCase {
+    std::chrono::milliseconds sinceEpoch;
+    LocalDateTime universal;
+};
+
+class LocalTimeOfMoment : public ::testing::TestWithParam<MomentCase> {};
 
 TEST_P(LocalTimeOfMoment, MatchesTheLocalCalendar) {
     using namespace std::chrono;
-    const system_clock::time_point moment{GetParam()};
+    const system_clock::time_point moment{GetParam().sinceEpoch};
     const LocalDateTime local = LocalDateTimeOf(moment);
+    LocalDateTime expected = GetParam().universal;
     const std::time_t whole = system_clock::to_time_t(floor<seconds>(moment));
-    const std::tm expected = *std::localtime(&whole);
-    EXPECT_EQ(local.year, expected.tm_year + 1900);
-    EXPECT_EQ(local.month, expected.tm_mon + 1);
-    EXPECT_EQ(local.day, expected.tm_mday);
-    EXPECT_EQ(local.hour, expected.tm_hour);
-    EXPECT_EQ(local.minute, expected.tm_min);
-    EXPECT_EQ(local.second, expected.tm_sec);
-    const auto below = GetParam() - floor<seconds>(GetParam());
-    EXPECT_EQ(local.millisecond, below.count());
+    if (const std::tm* calendar = std::localtime(&whole)) {
+        expected = {calendar->tm_year + 1900, calendar->tm_mon + 1, calendar->tm_mday,
+                    calendar->tm_hour,        calendar->tm_min,     calendar->tm_sec,
+                    expected.millisecond};
+    }
+    EXPECT_EQ(local.year, expected.year);
+    EXPECT_EQ(local.month, expected.month);
+    EXPECT_EQ(local.day, expected.day);
+    EXPECT_EQ(local.hour, expected.hour);
+    EXPECT_EQ(local.minute, expected.minute);
+    EXPECT_EQ(local.second, expected.second);
+    EXPECT_EQ(local.millisecond, expected.millisecond);
     EXPECT_DOUBLE_EQ(LocalDayCount(moment), DayCountOf(local));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, LocalTimeOfMoment,
-                         ::testing::Values(std::chrono::milliseconds{1797055200000}, // 2026-12-12
-                                           std::chrono::milliseconds{1797055200250},
-                                           std::chrono::milliseconds{-250},
-                                           std::chrono::milliseconds{0}));
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LocalTimeOfMoment,
+    ::testing::Values(
+        MomentCase{std::chrono::milliseconds{1797055200000}, {2026, 12, 12, 6, 0, 0, 0}},
+        MomentCase{std::chrono::milliseconds{1797055200250}, {2026, 12, 12, 6, 0, 0, 250}},
+        MomentCase{std::chrono::milliseconds{-250}, {1969, 12, 31, 23, 59, 59, 750}},
+        MomentCase{std::chrono::milliseconds{0}, {1970, 1, 1, 0, 0, 0, 0}}));
 
 } // namespace
 } // namespace qv

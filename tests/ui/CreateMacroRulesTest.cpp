@@ -5,6 +5,7 @@
 #include "MacroNotation.h"
 #include "TempDir.h"
 #include "localisation/TextCodec.h"
+#include "profiles/ProfileFolders.h"
 #include "ui/CreateMacroRules.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ TEST_P(CreateMacroNameTest, WritesTheEmptyFileAndHandsTheNameBack) {
     EXPECT_EQ(host.Closed, std::vector<int>{1});
     EXPECT_EQ(rules.Outcome().ModalResult, 1);
     EXPECT_EQ(rules.Outcome().Name, GetParam().Kept);
-    const auto bytes = test::ReadFileBytes(Folder() / (GetParam().Kept + ".macro"));
+    const auto bytes = test::ReadFileBytes(Folder() / PathFromUtf8(GetParam().Kept + ".macro"));
     ASSERT_EQ(bytes.size(), sizeof(TMACROKEYINFO));
     TMACROKEYINFO written;
     std::memcpy(&written, bytes.data(), sizeof written);
