@@ -49,7 +49,8 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, at);
     }
     // AOpen opens a modal window; AInside runs in its event loop, then the
-    // window is closed without OK. False when no modal window opened.
+    // window is closed without OK, and without the question the macro
+    // manager's Escape asks. False when no modal window opened.
     bool WhileModalOpen(const std::function<void()>& AOpen, const std::function<void()>& AInside) {
         bool opened = false;
         QTimer poll;
@@ -61,7 +62,7 @@ protected:
             poll.stop();
             opened = true;
             AInside();
-            window->reject();
+            window->done(QDialog::Rejected);
         });
         poll.start();
         AOpen();

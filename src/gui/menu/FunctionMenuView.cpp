@@ -99,7 +99,10 @@ void FunctionMenuView::ShowState() {
          PlacePopups(popups, FOpeningPoint.x(), FOpeningPoint.y(),
                      {double(screen.x()), double(screen.y()), double(screen.width()),
                       double(screen.height())}))
-        FRects.emplace_back(qFloor(r.Left), qFloor(r.Top), qCeil(r.Width), qCeil(r.Height));
+        // Both edges rounded, so that a sub-menu placed at its parent's right
+        // edge touches it without a gap or an overlap.
+        FRects.emplace_back(QPoint(qRound(r.Left), qRound(r.Top)),
+                            QPoint(qRound(r.Right()) - 1, qRound(r.Top + r.Height) - 1));
     QRect all;
     for (const QRect& rect : FRects)
         all = all.united(rect);
