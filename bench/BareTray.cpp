@@ -6,7 +6,16 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that it needs no display.
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::puts("usage: bench_bare_tray\n"
+                  "A bare Qt program with a tray icon: the yardstick of bench/monitor-idle.sh.");
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QPixmap pixmap(64, 64);
