@@ -59,7 +59,10 @@ export DISPLAY=":$display"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEARCH=win64
 # The install by hand on one of the prefix's own HID devices is not run
 # here: in a fresh prefix, Wine does not come back from that device's
-# restart. It runs where QUORVANE_DISPOSABLE_SYSTEM is set by hand.
+# restart. It runs where QUORVANE_DISPOSABLE_SYSTEM is set by hand. Nor is
+# the installer tool's start: in a fresh prefix the program Wine starts for
+# it does not end.
+export GTEST_FILTER=-WinFilterDriver.StartsTheInstallerToolInItsFolderAndWaitsForIt
 # No Mono or Gecko installer dialogs in the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine wineboot --init >/dev/null 2>&1 || fail "wineboot could not create the prefix"
