@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace qv {
@@ -115,6 +116,28 @@ std::string DisplayName(const std::string& displayed, const char* locale) {
     return ToUtf8(name);
 }
 
+struct LanguageData {
+    bool Known = false;       // ICU has data for the language
+    bool MultiScript = false; // and lists it under a script of its own somewhere
+};
+
+// What ICU's available locales tell about one language. Their names are
+// canonical, so a locale's language leads its name: only the names that start
+// with the language are read in full, not all eight hundred of them.
+LanguageData LanguageDataOf(const std::string& language) {
+    LanguageData data;
+    const std::int32_t count = uloc_countAvailable();
+    for (std::int32_t i = 0; i < count && !data.MultiScript; ++i) {
+        const char* locale = uloc_getAvailable(i);
+        if (locale == nullptr || std::strncmp(locale, language.c_str(), language.size()) != 0 ||
+            LanguageOf(locale) != language)
+            continue;
+        data.Known = true;
+        data.MultiScript = !ScriptOf(locale).empty();
+    }
+    return data;
+}
+
 } // namespace
 
 std::unique_ptr<Locale> CreateSystemLocale() {
@@ -146,21 +169,6 @@ std::optional<std::string> LanguageIdOfLocaleName(std::string_view localeName) {
     return LanguageIdText(languageId);
 }
 
-IcuLocale::IcuLocale() {
-    const std::int32_t count = uloc_countAvailable();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const char* locale = uloc_getAvailable(i);
-        if (locale == nullptr)
-            continue;
-        const std::string language = LanguageOf(locale);
-        if (language.empty())
-            continue;
-        FLanguages.insert(language);
-        if (!ScriptOf(locale).empty())
-            FMultiScriptLanguages.insert(language);
-    }
-}
-
 std::string IcuLocale::DefaultLanguageId() const {
     // The first variable set to something decides, as for every other
     // locale category; "C" or "POSIX" there means no language of its own.
@@ -185,10 +193,13 @@ std::string IcuLocale::NativeLanguageName(std::string_view languageId) const {
         return {};
 
     const std::string language = LanguageOf(locale);
-    if (!FLanguages.contains(language))
+    if (language.empty())
+        return {};
+    const LanguageData data = LanguageDataOf(language);
+    if (!data.Known)
         return {};
     std::string displayed = language;
-    if (FMultiScriptLanguages.contains(language)) {
+    if (data.MultiScript) {
         std::string script = ScriptOf(locale);
         const std::string likely = script.empty() ? Maximised(locale) : std::string();
         if (!likely.empty())

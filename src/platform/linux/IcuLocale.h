@@ -5,7 +5,6 @@
 #include "platform/locale/Locale.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,19 +12,11 @@ namespace qv {
 
 class IcuLocale final : public Locale {
 public:
-    // Reads ICU's list of available locales once; the look-ups use it to tell
-    // which languages the system has data for.
-    IcuLocale();
-
     // LC_ALL, then LC_MESSAGES, then LANG decide, as for the program's messages.
     std::string DefaultLanguageId() const override;
+    // Languages that ICU lists under a script (Chinese, Serbian, ...) are
+    // named with the script, so that e.g. "0804" and "0404" differ.
     std::string NativeLanguageName(std::string_view languageId) const override;
-
-private:
-    std::set<std::string> FLanguages;
-    // Languages that ICU lists under more than one script (Chinese, Serbian,
-    // ...): their names carry the script, so that e.g. "0804" and "0404" differ.
-    std::set<std::string> FMultiScriptLanguages;
 };
 
 // The language identifier of a POSIX locale name such as "zh_CN.UTF-8" or
