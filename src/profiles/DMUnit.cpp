@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -21,8 +22,10 @@ namespace {
 constexpr std::uint8_t kStorageRegistry = 0;
 constexpr std::uint8_t kStorageFile = 1;
 
+// The record's own bytes go to the store, without a copy on the way: the
+// start writes the current profile back some twenty times.
 template <RecordImage T> void WriteRecord(TuiProfile& AStore, const T& ARecord) {
-    AStore.Write(ToImage(ARecord));
+    AStore.Write(std::span(reinterpret_cast<const std::uint8_t*>(&ARecord), sizeof(T)));
 }
 
 // Stores always hold a whole record, so this fills every byte of ARecord.
