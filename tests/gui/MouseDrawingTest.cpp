@@ -1,10 +1,14 @@
 // The drawn mouse: leader lines need each button's anchor on that button at
 // any widget size, and the light colour is always opaque.
 #include "MouseDrawing.h"
+#include "MouseOutline.h"
 #include "MouseShape.h"
 #include "OffscreenApplication.h"
 
 #include <QImage>
+
+#include <array>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,27 @@ TEST_F(MouseDrawingTest, EveryAnchorLiesOnItsButton) {
         SCOPED_TRACE(tag);
         EXPECT_TRUE(shape.buttons[tag].contains(shape.anchors[tag]));
         EXPECT_TRUE(shape.body.contains(shape.anchors[tag]));
+    }
+}
+
+// The build writes the cut parts as data; read back, they must be the very
+// paths the cuts make, element for element and bit for bit.
+TEST_F(MouseDrawingTest, StoredCutsAreThePathsTheCutsMake) {
+    const MouseShapeCuts cuts = CutMouseShape();
+    const MouseShape& shape = TheMouseShape();
+    const std::array<std::pair<const QPainterPath*, const QPainterPath*>, 3> pairs{
+        {{&shape.buttons[0], &cuts.leftButton},
+         {&shape.buttons[1], &cuts.rightButton},
+         {&shape.palm, &cuts.palm}}};
+    for (const auto& [stored, cut] : pairs) {
+        ASSERT_EQ(stored->elementCount(), cut->elementCount());
+        EXPECT_EQ(stored->fillRule(), cut->fillRule());
+        for (int i = 0; i < cut->elementCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(stored->elementAt(i).type, cut->elementAt(i).type);
+            EXPECT_EQ(stored->elementAt(i).x, cut->elementAt(i).x);
+            EXPECT_EQ(stored->elementAt(i).y, cut->elementAt(i).y);
+        }
     }
 }
 

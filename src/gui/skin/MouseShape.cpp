@@ -1,36 +1,16 @@
 #include "MouseShape.h"
 
+#include "MouseOutline.h"
+
 #include <QTransform>
 
 namespace qv::gui {
 namespace {
 
+// The cuts as the build made them (quorvane-shapegen).
+#include "MouseShapeCuts.inc"
+
 constexpr double kCentre = 150.0;
-constexpr double kSeamGap = 2.2;
-
-QPainterPath Body() {
-    QPainterPath path(QPointF(150, 16));
-    path.cubicTo(198, 16, 228, 42, 234, 92);   // front right
-    path.cubicTo(239, 130, 234, 158, 237, 190); // right flank
-    path.cubicTo(241, 230, 252, 262, 247, 300); // palm bulge
-    path.cubicTo(241, 344, 200, 364, 150, 364); // rear right
-    path.cubicTo(100, 364, 60, 346, 55, 304);   // rear left
-    path.cubicTo(51, 270, 70, 248, 67, 214);    // thumb rest
-    path.cubicTo(64, 184, 58, 160, 63, 124);    // left flank
-    path.cubicTo(70, 62, 102, 16, 150, 16);     // front left
-    path.closeSubpath();
-    return path;
-}
-
-// Everything in front of the curved seam that ends the two main buttons.
-QPainterPath FrontOfSeam(double offset) {
-    QPainterPath path(QPointF(0, 0));
-    path.lineTo(300, 0);
-    path.lineTo(300, 186 + offset);
-    path.quadTo(kCentre, 146 + offset, 0, 186 + offset);
-    path.closeSubpath();
-    return path;
-}
 
 QPainterPath RoundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
@@ -54,18 +34,11 @@ QPainterPath Chevron(double y, double halfWidth, double depth) {
 
 MouseShape Build() {
     MouseShape shape;
-    shape.body = Body();
-    const QPainterPath front = shape.body.intersected(FrontOfSeam(0));
-    const QPainterPath slot = RoundedRect(QRectF(kCentre - 16, 44, 32, 86), 16);
-    QPainterPath leftHalf;
-    leftHalf.addRect(QRectF(0, 0, kCentre - kSeamGap / 2, 400));
-    QPainterPath rightHalf;
-    rightHalf.addRect(QRectF(kCentre + kSeamGap / 2, 0, 300, 400));
-
-    shape.buttons[0] = front.intersected(leftHalf).subtracted(slot);
-    shape.buttons[1] = front.intersected(rightHalf).subtracted(slot);
-    shape.palm = shape.body.subtracted(FrontOfSeam(kSeamGap));
-    shape.wheelSlot = slot;
+    shape.body = MouseBody();
+    shape.buttons[0] = PathOf(kLeftButton, kLeftButtonRule);
+    shape.buttons[1] = PathOf(kRightButton, kRightButtonRule);
+    shape.palm = PathOf(kPalm, kPalmRule);
+    shape.wheelSlot = MouseWheelSlot();
     shape.buttons[2] = RoundedRect(QRectF(kCentre - 10, 52, 20, 70), 10);
     shape.buttons[3] = Pill(QPointF(79, 198), QSizeF(11, 28), 4);
     shape.buttons[4] = Pill(QPointF(78, 230), QSizeF(11, 28), 0);
