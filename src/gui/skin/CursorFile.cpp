@@ -42,6 +42,9 @@ std::optional<QImage> DecodePng(const QByteArray& payload) {
     buffer.setData(payload);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
+    // Qt's own PNG reader, without first asking every image format plugin
+    // whether it reads PNG: that loads them all (15 libraries) at start.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide) {
         return std::nullopt;
