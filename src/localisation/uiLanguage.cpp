@@ -1,6 +1,7 @@
 #include "localisation/uiLanguage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 
@@ -47,8 +48,10 @@ TuiLanguage::TuiLanguage(std::unique_ptr<Locale> ALocale, const std::filesystem:
     FLoadStatus = file.Status;
     FSourceTexts = ParseSourceTexts(file.Content.SourceText);
     FLanguages.reserve(file.Content.Languages.size());
-    for (const auto& language : file.Content.Languages)
-        FLanguages.push_back({language.ShortID, ParseTranslationText(language.TranslationText)});
+    // Only the language made active is parsed: a window in one language has
+    // no use for the others' lists.
+    for (auto& language : file.Content.Languages)
+        FLanguages.push_back({language.ShortID, std::move(language.TranslationText)});
 }
 
 TuiLanguage::~TuiLanguage() {
@@ -99,7 +102,8 @@ void TuiLanguage::SetLang(std::string_view AShortID) {
         FLanguageName = std::string(AShortID);
     } else if (const int index = GetLanguageIndexByShortID(AShortID); index >= 0) {
         Deactivate();
-        SetActiveTranslationList(FLanguages[static_cast<std::size_t>(index)].Lines);
+        SetActiveTranslationList(
+            ParseTranslationText(FLanguages[static_cast<std::size_t>(index)].TranslationText));
         FLanguageName = std::string(AShortID);
     }
     // One forward walk serves both the drawn scenes and the controls; a second

@@ -23,8 +23,8 @@ namespace qv {
 inline constexpr std::string_view kEnglishShortID = "en";
 
 struct TuiLanguageEntry {
-    std::string ShortID;   // "0804"
-    TranslationList Lines; // source -> translation
+    std::string ShortID;         // "0804"
+    std::string TranslationText; // its "source=translation" lines, parsed when made active
 };
 
 class TuiLanguage {

@@ -19,7 +19,8 @@ TEST(BuiltUiLocal, HoldsTheLanguagesInTheirStoredOrder) {
     EXPECT_THAT(shortIds, ::testing::ElementsAre("0409", "0804", "0404", "0419"));
     // English lists every source text and translates none of them.
     EXPECT_THAT(language.SourceTexts(), ::testing::Contains("Apply"));
-    for (const auto& [source, translation] : language.Languages()[0].Lines)
+    for (const auto& [source, translation] :
+         ParseTranslationText(language.Languages()[0].TranslationText))
         EXPECT_EQ(translation, "") << source;
 }
 
