@@ -146,19 +146,22 @@ std::optional<std::string> LanguageIdOfLocaleName(std::string_view localeName) {
     return LanguageIdText(languageId);
 }
 
-IcuLocale::IcuLocale() {
-    const std::int32_t count = uloc_countAvailable();
-    for (std::int32_t i = 0; i < count; ++i) {
-        const char* locale = uloc_getAvailable(i);
-        if (locale == nullptr)
-            continue;
-        const std::string language = LanguageOf(locale);
-        if (language.empty())
-            continue;
-        FLanguages.insert(language);
-        if (!ScriptOf(locale).empty())
-            FMultiScriptLanguages.insert(language);
-    }
+const IcuLocale::TKnownLanguages& IcuLocale::KnownLanguages() const {
+    std::call_once(FKnownOnce, [this] {
+        const std::int32_t count = uloc_countAvailable();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const char* locale = uloc_getAvailable(i);
+            if (locale == nullptr)
+                continue;
+            const std::string language = LanguageOf(locale);
+            if (language.empty())
+                continue;
+            FKnown.Languages.insert(language);
+            if (!ScriptOf(locale).empty())
+                FKnown.MultiScript.insert(language);
+        }
+    });
+    return FKnown;
 }
 
 std::string IcuLocale::DefaultLanguageId() const {
@@ -185,10 +188,11 @@ std::string IcuLocale::NativeLanguageName(std::string_view languageId) const {
         return {};
 
     const std::string language = LanguageOf(locale);
-    if (!FLanguages.contains(language))
+    const TKnownLanguages& known = KnownLanguages();
+    if (!known.Languages.contains(language))
         return {};
     std::string displayed = language;
-    if (FMultiScriptLanguages.contains(language)) {
+    if (known.MultiScript.contains(language)) {
         std::string script = ScriptOf(locale);
         const std::string likely = script.empty() ? Maximised(locale) : std::string();
         if (!likely.empty())
