@@ -1,13 +1,15 @@
 // quorvane-monitoricons FOLDER
-// Draws the tray monitor's pictures into FOLDER: the program's mouse with
+// Draws the tray monitor's pictures into FOLDER (as MonitorIconFiles.h
+// names and stores them): the program's mouse with
 // the active profile's number (or none), and each of them grey for when the
 // mouse is not there. The build runs it, so that the monitor shows them
 // without loading the SVG renderer or a font.
-#include "gui/monitor/MonitorIconNames.h"
+#include "gui/monitor/MonitorIconFiles.h"
 #include "gui/skin/Skin.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
@@ -19,12 +21,10 @@
 
 namespace {
 
-constexpr int kIconSize = 64;
-
 // Drawn with the skin's palette, style and font, as the monitor's
 // application has them.
 QPixmap DrawIcon(int AActiveSlot, bool AMousePresent) {
-    QPixmap pixmap(kIconSize, kIconSize);
+    QPixmap pixmap(qv::gui::kMonitorIconSize, qv::gui::kMonitorIconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -43,7 +43,7 @@ QPixmap DrawIcon(int AActiveSlot, bool AMousePresent) {
     }
     painter.end();
     if (!AMousePresent)
-        return QIcon(pixmap).pixmap(kIconSize, kIconSize, QIcon::Disabled);
+        return QIcon(pixmap).pixmap(qv::gui::kMonitorIconSize, qv::gui::kMonitorIconSize, QIcon::Disabled);
     return pixmap;
 }
 
@@ -52,7 +52,7 @@ QPixmap DrawIcon(int AActiveSlot, bool AMousePresent) {
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
         std::puts("usage: quorvane-monitoricons FOLDER\n"
-                  "Draws the tray monitor's pictures into FOLDER as PNG files.");
+                  "Draws the tray monitor's pictures into FOLDER.");
         return argc == 2 ? 0 : 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -65,9 +65,14 @@ int main(int argc, char** argv) {
     }
     for (const int slot : {-1, 0, 1})
         for (const bool present : {true, false}) {
-            const QString file = folder.filePath(qv::gui::MonitorIconName(slot, present));
-            if (!DrawIcon(slot, present).save(file, "PNG")) {
-                std::fprintf(stderr, "quorvane-monitoricons: cannot write %s\n", qPrintable(file));
+            const QString name = folder.filePath(qv::gui::MonitorIconName(slot, present));
+            const QImage image =
+                DrawIcon(slot, present).toImage().convertToFormat(qv::gui::kMonitorIconFormat);
+            QSaveFile file(name);
+            if (image.sizeInBytes() != qv::gui::kMonitorIconBytes || !file.open(QIODevice::WriteOnly) ||
+                file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) < 0 ||
+                !file.commit()) {
+                std::fprintf(stderr, "quorvane-monitoricons: cannot write %s\n", qPrintable(name));
                 return 1;
             }
         }

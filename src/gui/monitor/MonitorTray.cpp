@@ -1,11 +1,13 @@
 #include "gui/monitor/MonitorTray.h"
 
 #include "gui/bridge/Text.h"
-#include "gui/monitor/MonitorIconNames.h"
+#include "gui/monitor/MonitorIconFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
@@ -17,7 +19,13 @@ constexpr int kNoticeMilliseconds = 4000;
 } // namespace
 
 QIcon MonitorIcon(int AActiveSlot, bool AMousePresent) {
-    return QIcon(QPixmap(QStringLiteral(":/monitor/") + MonitorIconName(AActiveSlot, AMousePresent)));
+    QFile file(QStringLiteral(":/monitor/") + MonitorIconName(AActiveSlot, AMousePresent));
+    const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (pixels.size() != kMonitorIconBytes)
+        return {}; // compiled in by the build: cannot happen
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kMonitorIconSize,
+                       kMonitorIconSize, kMonitorIconSize * 4, kMonitorIconFormat);
+    return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
 MonitorTray::MonitorTray() {
