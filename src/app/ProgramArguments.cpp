@@ -27,21 +27,33 @@ TProgramArguments ParseProgramArguments(int argc, const char* const* argv) {
     return result;
 }
 
-std::optional<int> AnswerArguments(const TProgramArguments& AArguments, std::string_view AProgram,
-                                   std::string_view AWhat, std::ostream& AOut, std::ostream& AErr) {
+std::optional<TArgumentsAnswer> ArgumentsAnswer(const TProgramArguments& AArguments,
+                                                std::string_view AProgram, std::string_view AWhat) {
     switch (AArguments.Outcome) {
     case TArgumentsOutcome::ShowHelp:
-        AOut << "Usage: " << AProgram << " [--device hidraw|emulator|emulator:DIR]\n"
-             << AWhat << " Without --device the\n"
-                        "QUORVANE_DEVICE environment variable names the mouse, else the real one.\n";
-        return 0;
+        return TArgumentsAnswer{0, false,
+                                "Usage: " + std::string(AProgram) +
+                                    " [--device hidraw|emulator|emulator:DIR]\n" + std::string(AWhat) +
+                                    " Without --device the\n"
+                                    "QUORVANE_DEVICE environment variable names the mouse, else "
+                                    "the real one.\n"};
     case TArgumentsOutcome::Unknown:
-        AErr << AProgram << ": unknown argument " << AArguments.Unknown << " (see --help)\n";
-        return kExitBadArguments;
+        return TArgumentsAnswer{kExitBadArguments, true,
+                                std::string(AProgram) + ": unknown argument " + AArguments.Unknown +
+                                    " (see --help)\n"};
     case TArgumentsOutcome::Run:
         break;
     }
     return std::nullopt;
+}
+
+std::optional<int> AnswerArguments(const TProgramArguments& AArguments, std::string_view AProgram,
+                                   std::string_view AWhat, std::ostream& AOut, std::ostream& AErr) {
+    const std::optional<TArgumentsAnswer> answer = ArgumentsAnswer(AArguments, AProgram, AWhat);
+    if (!answer)
+        return std::nullopt;
+    (answer->ToError ? AErr : AOut) << answer->Text;
+    return answer->Status;
 }
 
 bool HasDisplay() {

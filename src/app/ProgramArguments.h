@@ -27,9 +27,19 @@ TProgramArguments ParseProgramArguments(int argc, const char* const* argv);
 
 inline constexpr int kExitBadArguments = 100;
 
-// Prints the usage text (AProgram's name and one line saying what it is) or
-// the complaint about an unknown argument, and gives the exit status to end
-// with; nothing when the program goes on.
+struct TArgumentsAnswer {
+    int Status = 0;       // the exit status to end with
+    bool ToError = false; // the text goes to standard error, else to standard output
+    std::string Text;
+};
+
+// The usage text (AProgram's name and one line saying what it is) or the
+// complaint about an unknown argument; nothing when the program goes on.
+std::optional<TArgumentsAnswer> ArgumentsAnswer(const TProgramArguments& AArguments,
+                                                std::string_view AProgram, std::string_view AWhat);
+
+// Prints the ArgumentsAnswer on AOut or AErr, and gives the exit status to
+// end with; nothing when the program goes on.
 std::optional<int> AnswerArguments(const TProgramArguments& AArguments, std::string_view AProgram,
                                    std::string_view AWhat, std::ostream& AOut, std::ostream& AErr);
 

@@ -12,16 +12,27 @@
 
 #include <QApplication>
 
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string>
 
+namespace {
+
+// Messages go through C's stdio: starting the standard streams would cost the
+// idle monitor some 400 KiB of memory.
+void Complain(const std::string& AText) {
+    std::fprintf(stderr, "quorvane-monitor: %s\n", AText.c_str());
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const qv::TProgramArguments arguments = qv::ParseProgramArguments(argc, argv);
-    if (const std::optional<int> status =
-            qv::AnswerArguments(arguments, "quorvane-monitor",
-                                "The tray monitor of the Quorvane mouse.", std::cout, std::cerr))
-        return *status;
+    if (const std::optional<qv::TArgumentsAnswer> answer = qv::ArgumentsAnswer(
+            arguments, "quorvane-monitor", "The tray monitor of the Quorvane mouse.")) {
+        std::fputs(answer->Text.c_str(), answer->ToError ? stderr : stdout);
+        return answer->Status;
+    }
     // Without a display there is no tray either; the monitor still serves
     // the bus.
     if (!qv::HasDisplay())
@@ -37,7 +48,7 @@ int main(int argc, char** argv) {
     options.Device = qv::ChooseDeviceString(arguments.Device);
     const std::optional<qv::TProgramFolders> folders = qv::LocateProgramFolders();
     if (!folders) {
-        std::cerr << "quorvane-monitor: cannot find the program's own folder (/proc/self/exe)\n";
+        Complain("cannot find the program's own folder (/proc/self/exe)");
         return 1;
     }
     options.Folders = *folders;
@@ -48,14 +59,13 @@ int main(int argc, char** argv) {
     if (start == qv::gui::MonitorStart::AnotherRuns)
         return 0;
     if (!session) {
-        std::cerr << "quorvane-monitor: " << error << '\n';
+        Complain(error);
         return 1;
     }
     if (!session->Serving())
-        std::cerr << "quorvane-monitor: no session bus; the configuration window cannot reach "
-                     "this monitor\n";
+        Complain("no session bus; the configuration window cannot reach this monitor");
     if (!qv::gui::MonitorTray::TrayAvailable())
-        std::cerr << "quorvane-monitor: no system tray to show the icon in; the monitor keeps "
-                     "running and serving the session bus\n";
+        Complain("no system tray to show the icon in; the monitor keeps running and serving "
+                 "the session bus");
     return application.exec();
 }

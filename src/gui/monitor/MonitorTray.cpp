@@ -1,49 +1,31 @@
 #include "gui/monitor/MonitorTray.h"
 
 #include "gui/bridge/Text.h"
+#include "gui/monitor/MonitorIconFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QPainter>
+#include <QFile>
+#include <QImage>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QTimer>
 
 namespace qv::gui {
 namespace {
 
-constexpr int kIconSize = 64;
 constexpr int kNoticeMilliseconds = 4000;
-
-QPixmap DrawIcon(int AActiveSlot, bool AMousePresent) {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(QStringLiteral(":/artwork/quorvane.svg")).render(&painter, QRectF(0, 0, 48, 48));
-    if (AActiveSlot == 0 || AActiveSlot == 1) {
-        const QRectF badge(30, 30, 34, 34);
-        painter.setPen(QPen(QColor(0x10, 0x10, 0x10), 2));
-        painter.setBrush(QColor(0xd0, 0x10, 0x10));
-        painter.drawEllipse(badge.adjusted(1, 1, -1, -1));
-        QFont font = painter.font();
-        font.setPixelSize(24);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(badge, Qt::AlignCenter, QString::number(AActiveSlot + 1));
-    }
-    painter.end();
-    if (!AMousePresent)
-        return QIcon(pixmap).pixmap(kIconSize, kIconSize, QIcon::Disabled);
-    return pixmap;
-}
 
 } // namespace
 
 QIcon MonitorIcon(int AActiveSlot, bool AMousePresent) {
-    return QIcon(DrawIcon(AActiveSlot, AMousePresent));
+    QFile file(QStringLiteral(":/monitor/") + MonitorIconName(AActiveSlot, AMousePresent));
+    const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (pixels.size() != kMonitorIconBytes)
+        return {}; // compiled in by the build: cannot happen
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), kMonitorIconSize,
+                       kMonitorIconSize, kMonitorIconSize * 4, kMonitorIconFormat);
+    return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
 MonitorTray::MonitorTray() {
