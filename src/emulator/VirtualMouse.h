@@ -5,8 +5,9 @@
 //
 // With a directory, the memory lives in DIR/memory.bin (65536 bytes, read at
 // every open of the vendor collection, written back atomically after every
-// memory change) so that separate processes see the same mouse; a missing or
-// wrong-sized file means a mouse fresh from the factory. DIR/transfers.log
+// memory change; a write of the bytes it holds changes nothing) so that
+// separate processes see the same mouse; a missing or wrong-sized file means
+// a mouse fresh from the factory. DIR/transfers.log
 // gets one line per feature transfer: "SET <hex>" with the report as sent,
 // "GET <hex>" with the report returned (report ID first, lowercase hex), and
 // "REFUSED <reason>" after a frame the mouse refused.

@@ -142,9 +142,11 @@ FirmwareOutcome VirtualMouseFirmware::MemoryWrite(std::span<const std::uint8_t> 
                       report[0], report.size());
     }
     const auto payload = report.subspan(kHeaderBytes, range.Length);
-    std::copy(payload.begin(), payload.end(),
-              memory_.begin() + static_cast<std::ptrdiff_t>(range.Address));
-    return FirmwareOutcome{hid_error::kSuccess, {}, !payload.empty()};
+    const auto target = memory_.begin() + static_cast<std::ptrdiff_t>(range.Address);
+    // Bytes the memory holds already change nothing to store.
+    const bool changed = !std::equal(payload.begin(), payload.end(), target);
+    std::copy(payload.begin(), payload.end(), target);
+    return FirmwareOutcome{hid_error::kSuccess, {}, changed};
 }
 
 FirmwareOutcome VirtualMouseFirmware::MemoryReadRequest(std::span<const std::uint8_t> report) {

@@ -109,6 +109,22 @@ TEST(VirtualMouseState, FolderIsSharedBetweenInstances) {
     EXPECT_EQ(writer->Mouse().TransferLog(), std::vector<std::string>{"SET " + ToHex(write)});
 }
 
+TEST(VirtualMouseState, OnlyAWriteThatChangesTheMemoryIsStored) {
+    test::TempDir dir;
+    auto platform = MakeVirtualMousePlatform("emulator:" + dir.path().string());
+    ASSERT_TRUE(platform);
+    auto device = OpenVendor(*platform);
+    // The factory memory holds 0 at 64 already: the write is taken and logged,
+    // and the missing file still means the factory memory.
+    ASSERT_EQ(device->SetFeature(WriteFrame(2, 64, {0})), hid_error::kSuccess);
+    EXPECT_EQ(ReadLines(dir / "transfers.log").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "memory.bin"));
+
+    ASSERT_EQ(device->SetFeature(WriteFrame(2, 64, {1})), hid_error::kSuccess);
+    EXPECT_EQ(test::ReadFileBytes(dir / "memory.bin"), platform->Mouse().Memory());
+    EXPECT_EQ(platform->Mouse().Memory()[64], 1);
+}
+
 TEST(VirtualMouseState, RefusalsAreLoggedInTheFolder) {
     test::TempDir dir;
     auto platform = MakeVirtualMousePlatform("emulator:" + dir.path().string());

@@ -8,7 +8,10 @@
 #include "device/SystemMouseWorker.h"
 #include "localisation/Translate.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace qv::cli {
 
@@ -52,6 +55,39 @@ std::string SlotName(int slot) {
     return slot < 0 ? std::string("report rate") : "slot " + std::to_string(slot + 1);
 }
 
+// The monitor program, reached over the bus once something is to be said to
+// it or the mouse pauses (see Run).
+class TPendingMonitorLink final : public TCompanionLink {
+public:
+    explicit TPendingMonitorLink(CommandContext& AContext) : FContext(AContext) {}
+
+    void Reach() {
+        if (FReached)
+            return;
+        FReached = true;
+        if (FContext.makeCompanionBus)
+            FBus = FContext.makeCompanionBus();
+        if (FBus)
+            FLink.emplace(*FBus);
+    }
+    void Send(const TCompanionMessage& AMessage) override {
+        Reach();
+        if (FLink)
+            FLink->Send(AMessage);
+    }
+    void ShowMonitor(const std::filesystem::path& AProgramFolder) override {
+        Reach();
+        if (FLink)
+            FLink->ShowMonitor(AProgramFolder);
+    }
+
+private:
+    CommandContext& FContext;
+    bool FReached = false;
+    std::unique_ptr<CompanionBus> FBus;
+    std::optional<TBusCompanionLink> FLink;
+};
+
 } // namespace
 
 CLI::App* ApplyCommand::Register(CLI::App& parent) {
@@ -69,18 +105,19 @@ int ApplyCommand::Run(CommandContext& context) {
     TApplyWindowState state;
     state.SystemMouseSettings = SystemMouseSettingsOf(dm.FCurrentProfileInfo);
     // The monitor program hears of the Apply as from the window (7035).
-    const std::unique_ptr<CompanionBus> bus =
-        context.makeCompanionBus ? context.makeCompanionBus() : nullptr;
-    std::optional<TBusCompanionLink> monitor;
-    if (bus)
-        monitor.emplace(*bus);
-    TNoCompanionLink nobody;
-    TApplyService service(dm, device->Hid(), session.Settings(),
-                          monitor ? static_cast<TCompanionLink&>(*monitor) : nobody, state);
+    TPendingMonitorLink monitor(context);
+    TApplyService service(dm, device->Hid(), session.Settings(), monitor, state);
 
-    // A terminal has no window messages to run; the mouse's pauses are the
-    // hooks' own real ones.
+    // A terminal has no window messages to run. The mouse's pauses are real
+    // ones, and the first reaches the bus while it waits, so that starting
+    // the connection adds no time of its own: the message to the monitor
+    // comes at the end, and an Apply without a mouse needs no bus at all.
     TApplyHooks hooks;
+    hooks.Steps.Wait = [&monitor](std::chrono::milliseconds duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        monitor.Reach();
+        std::this_thread::sleep_until(until);
+    };
     hooks.OnStep = [&context](TApplyStep step) {
         if (const char* text = StepText(step))
             context.out << text << '\n' << std::flush;
