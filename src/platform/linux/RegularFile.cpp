@@ -1,6 +1,7 @@
 #include "platform/files/RegularFile.h"
 
-#include <algorithm>
+#include "platform/files/ReadToLimit.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,11 +27,8 @@ private:
 };
 
 FileReadResult Refused(FileReadStatus status, int error = 0) {
-    FileReadResult result;
-    result.status = status;
-    if (error != 0)
-        result.error = {error, std::generic_category()};
-    return result;
+    return RefusedFileRead(status, error != 0 ? std::error_code(error, std::generic_category())
+                                              : std::error_code());
 }
 
 } // namespace
@@ -59,32 +57,17 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > limit)
         return Refused(FileReadStatus::TooLarge);
 
-    // The size is only a hint (sysfs gives 4096 for short text): read to the
-    // end, one byte past the limit at most, to notice a file that grows.
-    FileReadResult result;
-    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t total = 0;
-    for (;;) {
-        if (total == result.bytes.size()) {
-            if (total > limit)
-                return Refused(FileReadStatus::TooLarge);
-            result.bytes.resize(std::min(limit + 1, total * 2 + 4096));
-        }
-        const ssize_t n = ::read(fd.get(), result.bytes.data() + total, result.bytes.size() - total);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Refused(FileReadStatus::Failed, errno);
-        }
-        if (n == 0)
-            break;
-        total += static_cast<std::size_t>(n);
-    }
-    if (total > limit)
-        return Refused(FileReadStatus::TooLarge);
-    result.bytes.resize(total);
-    result.status = FileReadStatus::Ok;
-    return result;
+    return ReadToLimit(static_cast<std::size_t>(info.st_size), limit,
+                       [&fd](char* into, std::size_t room, std::error_code& error) -> long long {
+                           for (;;) {
+                               const ssize_t n = ::read(fd.get(), into, room);
+                               if (n >= 0 || errno != EINTR) {
+                                   if (n < 0)
+                                       error = {errno, std::generic_category()};
+                                   return n;
+                               }
+                           }
+                       });
 }
 
 } // namespace qv

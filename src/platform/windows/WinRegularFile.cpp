@@ -1,5 +1,7 @@
 #include "platform/files/RegularFile.h"
 
+#include "platform/files/ReadToLimit.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -24,11 +26,9 @@ private:
 };
 
 FileReadResult Refused(FileReadStatus status, DWORD error = 0) {
-    FileReadResult result;
-    result.status = status;
-    if (error != 0)
-        result.error = {static_cast<int>(error), std::system_category()};
-    return result;
+    return RefusedFileRead(status, error != 0
+                                       ? std::error_code(static_cast<int>(error), std::system_category())
+                                       : std::error_code());
 }
 
 } // namespace
@@ -65,31 +65,16 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
     if (size > limit)
         return Refused(FileReadStatus::TooLarge);
 
-    // Read to the end, one byte past the limit at most, to notice a file that
-    // grows while it is read.
-    FileReadResult result;
-    result.bytes.resize(static_cast<std::size_t>(size) + 1);
-    std::size_t total = 0;
-    for (;;) {
-        if (total == result.bytes.size()) {
-            if (total > limit)
-                return Refused(FileReadStatus::TooLarge);
-            result.bytes.resize(std::min(limit + 1, total * 2 + 4096));
-        }
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - total, 1u << 30));
-        DWORD read = 0;
-        if (!ReadFile(file.get(), result.bytes.data() + total, chunk, &read, nullptr))
-            return Refused(FileReadStatus::Failed, GetLastError());
-        if (read == 0)
-            break;
-        total += read;
-    }
-    if (total > limit)
-        return Refused(FileReadStatus::TooLarge);
-    result.bytes.resize(total);
-    result.status = FileReadStatus::Ok;
-    return result;
+    return ReadToLimit(static_cast<std::size_t>(size), limit,
+                       [&file](char* into, std::size_t room, std::error_code& error) -> long long {
+                           const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
+                           DWORD read = 0;
+                           if (!ReadFile(file.get(), into, chunk, &read, nullptr)) {
+                               error = {static_cast<int>(GetLastError()), std::system_category()};
+                               return -1;
+                           }
+                           return read;
+                       });
 }
 
 } // namespace qv
