@@ -4,9 +4,11 @@
 // never fills the memory.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -34,5 +36,12 @@ enum class FileLinks : std::uint8_t { Follow, Refuse };
 // refused (NotRegular) instead of followed.
 FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t limit,
                                FileLinks links = FileLinks::Follow);
+
+// Whether `path` is a regular file holding exactly `data`.
+inline bool RegularFileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
+    const FileReadResult read = ReadRegularFile(path, data.size());
+    return read.Ok() && read.bytes.size() == data.size() &&
+           std::equal(data.begin(), data.end(), reinterpret_cast<const std::uint8_t*>(read.bytes.data()));
+}
 
 } // namespace qv

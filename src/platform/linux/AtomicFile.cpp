@@ -1,9 +1,8 @@
 #include "platform/files/AtomicFile.h"
 
-#include <algorithm>
-#include <array>
+#include "platform/files/RegularFile.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -55,35 +54,19 @@ int CreateTemporaryFile(const std::filesystem::path& target, mode_t mode, std::s
     return -1;
 }
 
-// True when `target` (whose stat is `existing`) is a regular file holding
-// exactly `data`, and those bytes are on the disk.
-bool HoldsAlready(const std::filesystem::path& target, const struct stat& existing,
-                  std::span<const std::uint8_t> data) {
-    if (!S_ISREG(existing.st_mode) || static_cast<std::uintmax_t>(existing.st_size) != data.size())
+// True when `target` holds exactly `data` already; those bytes are then
+// flushed, as a write would have left them: another program may have left
+// them in the page cache only, and for bytes already on the disk the flush
+// costs next to nothing.
+bool HoldsAlready(const std::filesystem::path& target, std::span<const std::uint8_t> data) {
+    if (!RegularFileHolds(target, data))
         return false;
     const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat opened {};
-    bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                opened.st_ino == existing.st_ino && opened.st_dev == existing.st_dev;
-    std::array<std::uint8_t, 16384> buffer;
-    std::size_t done = 0;
-    while (same && done < data.size()) {
-        const ssize_t n = ::read(fd, buffer.data(), std::min(buffer.size(), data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        same = n > 0 && std::memcmp(buffer.data(), data.data() + done, static_cast<std::size_t>(n)) == 0;
-        done += same ? static_cast<std::size_t>(n) : 0;
-    }
-    // Grown meanwhile: not the same.
-    std::uint8_t extra = 0;
-    same = same && ::read(fd, &extra, 1) == 0;
-    // Another program may have left the bytes in the page cache only; a file
-    // that is already on the disk makes this flush next to free.
-    same = same && ::fdatasync(fd) == 0;
+    const bool flushed = ::fdatasync(fd) == 0;
     ::close(fd);
-    return same;
+    return flushed;
 }
 
 } // namespace
@@ -106,7 +89,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
     // A file that holds these bytes already is left as it is: the flush and
     // rename would change nothing that can be read. An Apply stores several
     // records twice over and mostly unchanged ones.
-    if (replacing && HoldsAlready(target, existing, data))
+    if (replacing && HoldsAlready(target, data))
         return {};
 
     std::string temporary;

@@ -4,6 +4,8 @@
 // MoveFileExW for a new one. Either the old or the new file remains.
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -45,6 +47,21 @@ std::error_code WriteAndFlush(const std::filesystem::path& file, std::span<const
     return error;
 }
 
+// True when `target` holds exactly `data` already; those bytes are then
+// flushed, as a write would have left them.
+bool HoldsAlready(const std::filesystem::path& target, std::span<const std::uint8_t> data) {
+    if (!RegularFileHolds(target, data))
+        return false;
+    HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    CloseHandle(handle);
+    return flushed;
+}
+
 } // namespace
 
 std::error_code WriteFileAtomically(const std::filesystem::path& path,
@@ -58,16 +75,18 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path,
         if (status)
             return status;
     }
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::make_error_code(std::errc::is_a_directory);
+    // A file that holds these bytes already is left as it is: the swap would
+    // change nothing that can be read.
+    if (exists && HoldsAlready(target, data))
+        return {};
     const std::filesystem::path temporary = TemporaryBeside(target);
     if (const std::error_code error = WriteAndFlush(temporary, data)) {
         DeleteFileW(temporary.c_str());
         return error;
-    }
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        DeleteFileW(temporary.c_str());
-        return std::make_error_code(std::errc::is_a_directory);
     }
     BOOL moved = FALSE;
     if (exists)
