@@ -7,6 +7,7 @@
 #include "app/CompanionContract.h"
 #include "emulator/VirtualMousePlatform.h"
 #include "gui/monitor/MonitorSession.h"
+#include "gui/monitor/MonitorTray.h"
 #include "gui/skin/Skin.h"
 #include "localisation/Translate.h"
 #include "platform/instance/InstanceLock.h"
@@ -67,6 +68,10 @@ TEST_F(MonitorBusTest, FollowsTheWindowsMessagesOnTheBus) {
     EXPECT_EQ(window.Send(kMonitor, {kMsgProfileActivated, 1, 1}, kMonitorAnswerTimeout),
               TDelivery::Delivered);
     EXPECT_EQ(View().ActiveSlot, 1);
+    // The icon follows the switch (it is replaced only when it changes).
+    const auto shown = [&] { return session_->Tray().Icon().icon().pixmap(64).toImage(); };
+    EXPECT_EQ(shown(), MonitorIcon(1, View().MousePresent).pixmap(64).toImage());
+    EXPECT_NE(shown(), MonitorIcon(0, View().MousePresent).pixmap(64).toImage());
     EXPECT_TRUE(MenuAction(texts::kMenuProfile2)->isChecked());
     EXPECT_FALSE(MenuAction(texts::kMenuProfile1)->isChecked());
 

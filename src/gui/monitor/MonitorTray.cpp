@@ -56,7 +56,13 @@ void MonitorTray::Refresh() {
     if (!FRules)
         return;
     const TMonitorView& view = FRules->View();
-    FIcon.setIcon(MonitorIcon(view.ActiveSlot, view.MousePresent));
+    // A new picture only when it changes: every setIcon sends it to the tray
+    // host again, and the menu refreshes the view each time it opens.
+    const std::pair picture{view.ActiveSlot, view.MousePresent};
+    if (picture != FPicture) {
+        FIcon.setIcon(MonitorIcon(view.ActiveSlot, view.MousePresent));
+        FPicture = picture;
+    }
     FIcon.setToolTip(Q(view.ToolTip));
     std::vector<int> shape;
     for (const TMonitorMenuEntry& entry : view.Menu)

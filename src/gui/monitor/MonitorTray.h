@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qv::gui {
@@ -51,6 +53,8 @@ private:
     // identifiers they were made for (0 for a separator).
     std::vector<QAction*> FOwn;
     std::vector<int> FShape;
+    // The active slot and mouse presence the icon shows; none at first.
+    std::optional<std::pair<int, bool>> FPicture;
 };
 
 } // namespace qv::gui
