@@ -160,7 +160,9 @@ TEST_F(WinFilterDriver, FindsThePresentHidDevicesByHardwareId) {
     EXPECT_EQ(devices->DevNodeStatus(devices->Count()), std::nullopt);
     EXPECT_EQ(devices->HardwareIds(devices->Count()), std::vector<std::string>{});
 
-    const std::string id = *SomePresentHardwareId(*System);
+    const std::optional<std::string> present = SomePresentHardwareId(*System);
+    ASSERT_TRUE(present);
+    const std::string id = *present;
     TFilterDriverSettings settings;
     settings.HidDeviceList = {"HID\\VID_0000&PID_0000", Lower(id)};
     const auto command = Command(settings);
@@ -273,7 +275,9 @@ TEST_F(WinFilterDriver, InstallsAndRemovesTheDriverByHandOnAPresentDevice) {
     if (std::getenv("QUORVANE_DISPOSABLE_SYSTEM") == nullptr)
         GTEST_SKIP() << "changes a device's filters: only on a system made for the test";
     const OwnService own(*System);
-    const std::string id = *SomePresentHardwareId(*System);
+    const std::optional<std::string> present = SomePresentHardwareId(*System);
+    ASSERT_TRUE(present);
+    const std::string id = *present;
     const auto before = LowerFiltersOf(*System, id);
     ASSERT_FALSE(before.empty());
     TFilterDriverSettings settings;

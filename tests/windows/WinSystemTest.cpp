@@ -104,9 +104,13 @@ TEST(WinText, ConvertsAndFoldsThroughTheSystem) {
 TEST(WinLocale, NamesLanguagesInTheirOwnLanguage) {
     const auto locale = CreateSystemLocale();
     EXPECT_EQ(locale->DefaultLanguageId().size(), 4u);
-    EXPECT_FALSE(locale->NativeLanguageName("0409").empty());
-    EXPECT_FALSE(locale->NativeLanguageName("0419").empty());
-    EXPECT_EQ(locale->NativeLanguageName("0409"), locale->NativeLanguageName("0409"));
+    const std::string english = locale->NativeLanguageName("0409");
+    const std::string russian = locale->NativeLanguageName("0419");
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, russian);
+    // Russian names itself in Cyrillic: U+0400 to U+047F lead with 0xD0 or 0xD1 in UTF-8.
+    ASSERT_FALSE(russian.empty());
+    EXPECT_TRUE(russian[0] == '\xD0' || russian[0] == '\xD1') << russian;
     for (const char* unknown : {"", "zz", "0000", "12345", "FFFF"})
         EXPECT_EQ(locale->NativeLanguageName(unknown), "") << unknown;
 }
