@@ -47,6 +47,9 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
             return Refused(FileReadStatus::NotFound, error);
         if (error == ELOOP && links == FileLinks::Refuse)
             return Refused(FileReadStatus::NotRegular, error);
+        // ENXIO: a socket, or a device node without its device.
+        if (error == ENXIO)
+            return Refused(FileReadStatus::NotRegular, error);
         return Refused(FileReadStatus::Failed, error);
     }
     struct stat info {};

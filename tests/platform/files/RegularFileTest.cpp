@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace qv {
@@ -45,7 +46,10 @@ TEST_F(RegularFileTest, RefusesWhatIsNotARegularFile) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int bindError = errno;
+    ::close(fd); // the socket's file stays in the folder
+    ASSERT_EQ(bound, 0) << bindError;
     for (const char* name : {"dir", "fifo"}) {
         FileReadResult read;
         EXPECT_TRUE(test::ReturnsWithoutWaiting(folder / name, [&] {
@@ -53,9 +57,7 @@ TEST_F(RegularFileTest, RefusesWhatIsNotARegularFile) {
         })) << name;
         EXPECT_EQ(read.status, FileReadStatus::NotRegular) << name;
     }
-    // A socket cannot be opened at all.
-    EXPECT_NE(ReadRegularFile(socket, 100).status, FileReadStatus::Ok);
-    ::close(fd);
+    EXPECT_EQ(ReadRegularFile(socket, 100).status, FileReadStatus::NotRegular);
     EXPECT_EQ(ReadRegularFile(folder / "missing", 100).status, FileReadStatus::NotFound);
     EXPECT_EQ(ReadRegularFile("/dev/null", 100).status, FileReadStatus::NotRegular);
 }
