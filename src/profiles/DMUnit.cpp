@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <system_error>
 #include <utility>
 
@@ -25,7 +24,7 @@ constexpr std::uint8_t kStorageFile = 1;
 // The record's own bytes go to the store, without a copy on the way: the
 // start writes the current profile back some twenty times.
 template <RecordImage T> void WriteRecord(TuiProfile& AStore, const T& ARecord) {
-    AStore.Write(std::span(reinterpret_cast<const std::uint8_t*>(&ARecord), sizeof(T)));
+    AStore.Write(RecordBytes(ARecord));
 }
 
 // Stores always hold a whole record, so this fills every byte of ARecord.

@@ -440,9 +440,15 @@ QV_AT(TALLGAMESINFO, Padding1, 30953);
 template <class T>
 concept RecordImage = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>;
 
+// The record's own bytes, without a copy.
+template <RecordImage T> std::span<const std::uint8_t, sizeof(T)> RecordBytes(const T& record) {
+    return std::span<const std::uint8_t, sizeof(T)>(reinterpret_cast<const std::uint8_t*>(&record),
+                                                    sizeof(T));
+}
+
 template <RecordImage T> std::vector<std::uint8_t> ToImage(const T& record) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return {bytes, bytes + sizeof(T)};
+    const auto bytes = RecordBytes(record);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Copies min(image size, record size) bytes into the front of the record; the
