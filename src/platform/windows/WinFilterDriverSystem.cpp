@@ -2,6 +2,7 @@
 // the driver file, the installer tool, the system facts and the driver's
 // control device. The HID setup class devices and the service manager are in
 // WinHidSetupDevices.cpp and WinServiceManager.cpp.
+#include "platform/windows/ProcAddress.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/WinFilterDriverParts.h"
 
@@ -96,22 +97,16 @@ bool IsPlainDeviceName(const std::string& name) {
 using RtlGetVersionProc = LONG(WINAPI*)(PRTL_OSVERSIONINFOW);
 
 // The system's true version: GetVersionExW reports an older one to programs
-// that do not declare the newer systems, so ntdll is asked first.
+// that do not declare the newer systems. ntdll is in every process and has
+// RtlGetVersion on every system the program runs on.
 OSVERSIONINFOEXW SystemVersion() {
     OSVERSIONINFOEXW version{};
     version.dwOSVersionInfoSize = sizeof version;
-    if (const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
-        const auto query = reinterpret_cast<RtlGetVersionProc>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-        if (query != nullptr && query(reinterpret_cast<PRTL_OSVERSIONINFOW>(&version)) == 0)
-            return version;
-    }
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)))
-        version = OSVERSIONINFOEXW{};
-#pragma GCC diagnostic pop
-    return version;
+    RtlGetVersionProc query = nullptr;
+    if (win::BindProc(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion", query) &&
+        query(reinterpret_cast<PRTL_OSVERSIONINFOW>(&version)) == 0)
+        return version;
+    return OSVERSIONINFOEXW{};
 }
 
 class WinFilterDriverSystem final : public FilterDriverSystem {
