@@ -71,11 +71,12 @@ protected:
         rules.InitialiseWindow();
         rules.DeviceArrival();
     }
-    // The message arrives inside the next modal window.
-    void ArrivesInsideTheNextModal(const TCompanionMessage& message) {
-        host.InsideNextModal = [this, message] {
-            EXPECT_TRUE(rules.AcceptCompanionMessage(
-                message, [this, message] { answered.push_back(message); }));
+    // The messages arrive, in this order, inside the next modal window.
+    void ArrivesInsideTheNextModal(std::vector<TCompanionMessage> messages) {
+        host.InsideNextModal = [this, messages] {
+            for (const TCompanionMessage& message : messages)
+                EXPECT_TRUE(rules.AcceptCompanionMessage(
+                    message, [this, message] { answered.push_back(message); }));
             slotInside = dm->ProfileGroupIndex();
         };
     }
@@ -120,7 +121,7 @@ TEST_F(ModalHoldRulesTest, ASwitchWaitsForEachModalWindow) {
         answered.clear();
         host.ChosenFile.reset();
 
-        ArrivesInsideTheNextModal({kMsgSelectProfile, 1, 0});
+        ArrivesInsideTheNextModal({{kMsgSelectProfile, 1, 0}});
         road.open();
         ASSERT_FALSE(host.InsideNextModal) << "no modal window opened";
         EXPECT_EQ(slotInside, 0);
@@ -145,7 +146,7 @@ TEST_F(ModalHoldRulesTest, TheMacroManagersOKGoesToTheProfileItWasOpenedOn) {
     queue.RunAll();
     const int profile2 = dm->ProfileIndex();
     const int profile1 = dm->StoredProfileOfSlot(0);
-    ArrivesInsideTheNextModal({kMsgSelectProfile, 0, 0});
+    ArrivesInsideTheNextModal({{kMsgSelectProfile, 0, 0}});
     host.MacroManager = [](TMACROKEYINFOLIST& list, int) {
         list = TMACROKEYINFOLIST{};
         WriteText(list.MacroInfos[0].szMacroName, u"Edited");
@@ -176,10 +177,7 @@ TEST_F(ModalHoldRulesTest, HeldMessagesRunInTheOrderTheyCame) {
               RegistryStatus::Ok);
     const std::vector<TCompanionMessage> messages{
         {kMsgSelectProfile, 1, 0}, {kMsgRecordedMacroReady, 0, 0}, {kMsgSelectProfile, 0, 0}};
-    host.InsideNextModal = [&] {
-        for (const TCompanionMessage& message : messages)
-            rules.AcceptCompanionMessage(message, [this, message] { answered.push_back(message); });
-    };
+    ArrivesInsideTheNextModal(messages);
     host.Answers = {kDialogCancel};
     rules.BtnRestorMouseUp();
     EXPECT_TRUE(answered.empty());
