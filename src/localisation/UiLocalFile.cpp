@@ -100,8 +100,7 @@ UiLocalReadResult ReadUiLocalFile(const std::filesystem::path& path) {
     case FileReadStatus::Failed:
         return {UiLocalStatus::Unreadable, {}};
     }
-    auto content = DecodeUiLocal(
-        {reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()});
+    auto content = DecodeUiLocal(read.Bytes());
     if (!content)
         return {UiLocalStatus::Malformed, {}};
     return {UiLocalStatus::Loaded, std::move(*content)};

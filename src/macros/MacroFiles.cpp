@@ -93,9 +93,7 @@ bool LoadMacroFromFile(const fs::path& AMacroFile, TMACROKEYINFO& AMacroKeyInfo)
     const FileReadResult read = ReadRegularFile(AMacroFile, kMaxMacroFileSize);
     if (!read.Ok())
         return false;
-    FromImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.bytes.data()),
-                                            read.bytes.size()),
-              AMacroKeyInfo);
+    FromImage(read.Bytes(), AMacroKeyInfo);
     return true;
 }
 

@@ -27,6 +27,9 @@ struct FileReadResult {
     std::string bytes; // the whole file when `status` is Ok
     std::error_code error;
     bool Ok() const { return status == FileReadStatus::Ok; }
+    std::span<const std::uint8_t> Bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    }
 };
 
 enum class FileLinks : std::uint8_t { Follow, Refuse };
@@ -40,8 +43,7 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
 // Whether `path` is a regular file holding exactly `data`.
 inline bool RegularFileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
     const FileReadResult read = ReadRegularFile(path, data.size());
-    return read.Ok() && read.bytes.size() == data.size() &&
-           std::equal(data.begin(), data.end(), reinterpret_cast<const std::uint8_t*>(read.bytes.data()));
+    return read.Ok() && std::ranges::equal(read.Bytes(), data);
 }
 
 } // namespace qv

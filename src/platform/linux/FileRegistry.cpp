@@ -83,9 +83,9 @@ RegistryReadResult ReadValueFile(const fs::path& file) {
     case FileReadStatus::Failed:
         return {StatusOfErrno(read.error.value()), {}};
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.bytes.data());
-    const std::size_t total = read.bytes.size();
-    if (total < kHeaderSize || std::memcmp(bytes, kValueTag, sizeof kValueTag) != 0)
+    const std::span<const std::uint8_t> bytes = read.Bytes();
+    const std::size_t total = bytes.size();
+    if (total < kHeaderSize || std::memcmp(bytes.data(), kValueTag, sizeof kValueTag) != 0)
         return {RegistryStatus::InvalidData, {}};
 
     const std::uint32_t code =
@@ -100,7 +100,7 @@ RegistryReadResult ReadValueFile(const fs::path& file) {
         value.type = RegistryValueType::DWord;
     else
         return {RegistryStatus::InvalidData, {}};
-    value.data.assign(bytes + kHeaderSize, bytes + total);
+    value.data.assign(bytes.begin() + kHeaderSize, bytes.end());
     return {RegistryStatus::Ok, std::move(value)};
 }
 
