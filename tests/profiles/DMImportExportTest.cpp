@@ -50,8 +50,9 @@ std::vector<std::uint8_t> ProfileBytes(std::uint8_t mark, std::size_t size,
     auto profile = std::make_unique<TMouseProfileInfo>(MakeFactoryProfile(2.0));
     profile->ConfigInfo.Sensorlift.SensorLift = mark;
     profile->ProfileHeader.FFileVersion = version;
-    std::vector<std::uint8_t> bytes = Image(*profile);
-    bytes.resize(size, 0xEE);
+    const std::vector<std::uint8_t> image = Image(*profile);
+    std::vector<std::uint8_t> bytes(size, 0xEE);
+    std::copy_n(image.begin(), std::min(size, image.size()), bytes.begin());
     return bytes;
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ std::vector<std::uint8_t> ProfileFileBytes(std::int32_t version, std::size_t siz
     profile->ProfileHeader.FFileVersion = version;
     profile->ConfigInfo.Sensorlift.SensorLift = liftOff;
     profile->ConfigInfo.ReportRate = reportRate;
-    std::vector<std::uint8_t> bytes = ToImage(*profile);
-    bytes.resize(size, 0);
+    const std::vector<std::uint8_t> image = ToImage(*profile);
+    std::vector<std::uint8_t> bytes(size, 0);
+    std::copy_n(image.begin(), std::min(size, image.size()), bytes.begin());
     return bytes;
 }
 
