@@ -10,6 +10,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/shell/Folders.h"
 #include "platform/text/CaseFold.h"
+#include "platform/windows/UniqueHandle.h"
 
 #include "TempDir.h"
 
@@ -59,6 +60,29 @@ TEST(WinInstance, ASecondProcessSeesTheProgramMutex) {
     SetEnvironmentVariableW(L"QUORVANE_EXPECT_RUNNING", nullptr);
     _putenv_s("QUORVANE_EXPECT_RUNNING", "");
     EXPECT_EQ(code, 0u);
+}
+
+TEST(WinHandles, OneOwnerClosesTheHandleOnceAndHandsItOn) {
+    DWORD flags = 0;
+    HANDLE raw = nullptr;
+    {
+        win::UniqueHandle first = win::NewManualResetEvent();
+        ASSERT_TRUE(first.Valid());
+        raw = first.Get();
+        win::UniqueHandle second(std::move(first));
+        EXPECT_FALSE(first.Valid());
+        EXPECT_EQ(second.Get(), raw);
+        win::UniqueHandle third = win::NewManualResetEvent();
+        const HANDLE replaced = third.Get();
+        third = std::move(second);
+        EXPECT_EQ(third.Get(), raw);
+        EXPECT_TRUE(GetHandleInformation(raw, &flags));
+        EXPECT_FALSE(GetHandleInformation(replaced, &flags));
+    }
+    EXPECT_FALSE(GetHandleInformation(raw, &flags));
+    // Neither of the system's "no handle" values is closed.
+    for (HANDLE none : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE})
+        EXPECT_FALSE(win::UniqueHandle(none).Valid());
 }
 
 TEST(WinAtomicFile, ReplacesNewAndExistingFilesWhole) {

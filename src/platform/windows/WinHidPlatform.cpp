@@ -4,6 +4,7 @@
 #include "platform/hid/HidPlatform.h"
 
 #include "platform/windows/HidLibraries.h"
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/WideText.h"
 
 #include <hidusage.h>
@@ -13,24 +14,9 @@ namespace qv {
 namespace {
 
 using win::HidLibraries;
+using win::UniqueHandle;
 
 constexpr std::size_t kMaxHardwareIdsBytes = 64 * 1024;
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~Handle() {
-        if (Valid())
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 HANDLE OpenInterface(const std::wstring& path, DWORD access, DWORD flags) {
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -66,9 +52,9 @@ std::optional<HIDP_CAPS> CapsOf(const HidLibraries& l, HANDLE device) {
 
 class WinHidDevice final : public HidDevice {
 public:
-    WinHidDevice(std::shared_ptr<const HidLibraries> libraries, HANDLE device)
-        : l_(std::move(libraries)), device_(device), data_(*l_, device),
-          cancel_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    WinHidDevice(std::shared_ptr<const HidLibraries> libraries, UniqueHandle device)
+        : l_(std::move(libraries)), device_(std::move(device)), data_(*l_, device_.Get()),
+          cancel_(win::NewManualResetEvent()) {}
 
     std::optional<HidAttributes> Attributes() const override {
         HIDD_ATTRIBUTES attributes{};
@@ -101,7 +87,7 @@ public:
 
     std::uint32_t WriteOutput(std::span<const std::uint8_t> report, std::size_t& written) override {
         written = 0;
-        const Handle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const UniqueHandle done = win::NewManualResetEvent();
         OVERLAPPED overlapped{};
         overlapped.hEvent = done.Get();
         DWORD count = 0;
@@ -118,7 +104,7 @@ public:
     HidReadResult ReadInput(std::span<std::uint8_t> buffer) override {
         if (WaitForSingleObject(cancel_.Get(), 0) == WAIT_OBJECT_0)
             return {hid_error::kOperationAborted, 0};
-        const Handle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const UniqueHandle done = win::NewManualResetEvent();
         OVERLAPPED overlapped{};
         overlapped.hEvent = done.Get();
         if (!ReadFile(device_.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr,
@@ -159,9 +145,9 @@ public:
 
 private:
     std::shared_ptr<const HidLibraries> l_;
-    Handle device_;
+    UniqueHandle device_;
     PreparsedData data_;
-    Handle cancel_;
+    UniqueHandle cancel_;
 };
 
 std::vector<std::string> HardwareIdsOf(const HidLibraries& l, HDEVINFO list, SP_DEVINFO_DATA& node) {
@@ -214,7 +200,7 @@ public:
             info.HardwareIds = HardwareIdsOf(*l, list, node);
             // Without access rights the collection can still be read, also of
             // the keyboards and mice that the system holds exclusively.
-            const Handle device(OpenInterface(path, 0, 0));
+            const UniqueHandle device(OpenInterface(path, 0, 0));
             if (device.Valid())
                 if (const auto caps = CapsOf(*l, device.Get()))
                     info.Collection = HidUsage{caps->UsagePage, caps->Usage};
@@ -230,9 +216,9 @@ public:
             error = HidOpenError::Other;
             return nullptr;
         }
-        const HANDLE device = OpenInterface(win::Widen(path), GENERIC_READ | GENERIC_WRITE,
-                                            FILE_FLAG_OVERLAPPED);
-        if (device == INVALID_HANDLE_VALUE) {
+        UniqueHandle device(OpenInterface(win::Widen(path), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_FLAG_OVERLAPPED));
+        if (!device.Valid()) {
             switch (GetLastError()) {
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND:
@@ -248,7 +234,7 @@ public:
             return nullptr;
         }
         error = HidOpenError::None;
-        return std::make_unique<WinHidDevice>(std::move(l), device);
+        return std::make_unique<WinHidDevice>(std::move(l), std::move(device));
     }
 };
 
