@@ -52,9 +52,9 @@ std::error_code WriteAndFlush(const std::filesystem::path& file, std::span<const
 bool HoldsAlready(const std::filesystem::path& target, std::span<const std::uint8_t> data) {
     if (!RegularFileHolds(target, data))
         return false;
-    const win::UniqueHandle handle(CreateFileW(target.c_str(), GENERIC_WRITE,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const win::UniqueHandle handle(CreateFileW(
+        target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return handle.Valid() && FlushFileBuffers(handle.Get()) != 0;
 }
 

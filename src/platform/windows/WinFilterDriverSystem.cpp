@@ -174,9 +174,9 @@ public:
         }
         const DWORD flags = FILE_ATTRIBUTE_NORMAL |
                             (Mode == TControlOpenMode::Overlapped ? FILE_FLAG_OVERLAPPED : 0);
-        UniqueHandle device(
-            CreateFileW(win::Widen(Path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
+        UniqueHandle device(CreateFileW(win::Widen(Path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        flags, nullptr));
         if (!device.Valid()) {
             Error = GetLastError();
             return nullptr;

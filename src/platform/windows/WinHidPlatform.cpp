@@ -16,8 +16,6 @@ namespace {
 using win::HidLibraries;
 using win::UniqueHandle;
 
-constexpr std::size_t kMaxHardwareIdsBytes = 64 * 1024;
-
 HANDLE OpenInterface(const std::wstring& path, DWORD access, DWORD flags) {
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                        OPEN_EXISTING, flags, nullptr);
@@ -150,41 +148,26 @@ private:
     UniqueHandle cancel_;
 };
 
-std::vector<std::string> HardwareIdsOf(const HidLibraries& l, HDEVINFO list, SP_DEVINFO_DATA& node) {
-    DWORD size = 0;
-    l.SetupDiGetDeviceRegistryPropertyW(list, &node, SPDRP_HARDWAREID, nullptr, nullptr, 0, &size);
-    if (size == 0 || size > kMaxHardwareIdsBytes)
-        return {};
-    std::vector<wchar_t> text(size / sizeof(wchar_t) + 2, L'\0');
-    if (!l.SetupDiGetDeviceRegistryPropertyW(list, &node, SPDRP_HARDWAREID, nullptr,
-                                             reinterpret_cast<PBYTE>(text.data()), size, nullptr))
-        return {};
-    // A list of strings, each ended by a NUL, the list by another.
-    std::vector<std::string> ids;
-    for (const wchar_t* id = text.data(); *id != L'\0'; id += wcslen(id) + 1)
-        ids.push_back(win::Narrow(id));
-    return ids;
-}
-
 class WinHidPlatform final : public HidPlatform {
 public:
     std::optional<std::vector<HidInterfaceInfo>> EnumerateInterfaces() override {
         const auto l = HidLibraries::Load();
         if (!l)
             return std::nullopt;
+        const win::SetupApi& setup = *l->Setup;
         GUID hidClass;
         l->HidD_GetHidGuid(&hidClass);
-        const HDEVINFO list =
-            l->SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+        const HDEVINFO list = setup.SetupDiGetClassDevsW(&hidClass, nullptr, nullptr,
+                                                         DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
         if (list == INVALID_HANDLE_VALUE)
             return std::nullopt;
         std::vector<HidInterfaceInfo> interfaces;
         SP_DEVICE_INTERFACE_DATA entry{};
         entry.cbSize = sizeof entry;
-        for (DWORD index = 0; l->SetupDiEnumDeviceInterfaces(list, nullptr, &hidClass, index, &entry);
-             ++index) {
+        for (DWORD index = 0;
+             setup.SetupDiEnumDeviceInterfaces(list, nullptr, &hidClass, index, &entry); ++index) {
             DWORD size = 0;
-            l->SetupDiGetDeviceInterfaceDetailW(list, &entry, nullptr, 0, &size, nullptr);
+            setup.SetupDiGetDeviceInterfaceDetailW(list, &entry, nullptr, 0, &size, nullptr);
             if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W) || size > 64 * 1024)
                 continue;
             std::vector<std::uint8_t> detailBytes(size, 0);
@@ -192,12 +175,12 @@ public:
             detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
             SP_DEVINFO_DATA node{};
             node.cbSize = sizeof node;
-            if (!l->SetupDiGetDeviceInterfaceDetailW(list, &entry, detail, size, nullptr, &node))
+            if (!setup.SetupDiGetDeviceInterfaceDetailW(list, &entry, detail, size, nullptr, &node))
                 continue;
             HidInterfaceInfo info;
             const std::wstring path = detail->DevicePath;
             info.Path = win::Narrow(path);
-            info.HardwareIds = HardwareIdsOf(*l, list, node);
+            win::ReadMultiStringProperty(setup, list, node, SPDRP_HARDWAREID, info.HardwareIds);
             // Without access rights the collection can still be read, also of
             // the keyboards and mice that the system holds exclusively.
             const UniqueHandle device(OpenInterface(path, 0, 0));
@@ -206,7 +189,7 @@ public:
                     info.Collection = HidUsage{caps->UsagePage, caps->Usage};
             interfaces.push_back(std::move(info));
         }
-        l->SetupDiDestroyDeviceInfoList(list);
+        setup.SetupDiDestroyDeviceInfoList(list);
         return interfaces;
     }
 
