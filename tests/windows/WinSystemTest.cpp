@@ -23,13 +23,20 @@ namespace {
 
 TEST(WinInstance, TheNamedMutexAdmitsOneHolder) {
     const std::string name = "QuorvaneTestMutex" + std::to_string(GetCurrentProcessId());
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::NotRunning);
     InstanceLockResult first = TryAcquireSingleInstance(name);
     ASSERT_EQ(first.claim, InstanceClaim::Acquired);
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::Running);
     EXPECT_EQ(TryAcquireSingleInstance(name).claim, InstanceClaim::HeldByAnother);
     first.lock.reset();
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::NotRunning);
     EXPECT_EQ(TryAcquireSingleInstance(name).claim, InstanceClaim::Acquired);
-    for (const char* bad : {"", "Global\\x", "a/b"})
-        EXPECT_EQ(TryAcquireSingleInstance(bad).claim, InstanceClaim::Unavailable) << bad;
+    for (const char* bad : {"", "Global\\x", "a/b"}) {
+        const InstanceLockResult refused = TryAcquireSingleInstance(bad);
+        EXPECT_EQ(refused.claim, InstanceClaim::Unavailable) << bad;
+        EXPECT_EQ(refused.error.value(), ERROR_INVALID_NAME) << bad;
+        EXPECT_EQ(ProbeSingleInstance(bad), InstanceState::Unknown) << bad;
+    }
 }
 
 // Started by the test below as a second process while it holds the guard.

@@ -45,22 +45,28 @@ InstanceLockResult Held() {
     return result;
 }
 
+// One name of the session's namespace: a backslash would name another
+// ("Global\...").
+bool IsPlainName(std::string_view name) {
+    return !name.empty() &&
+           name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
+}
+
 } // namespace
 
 InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
-    // A backslash would name another namespace ("Global\...").
-    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+    if (!IsPlainName(name))
         return Unavailable(ERROR_INVALID_NAME);
     const std::wstring wide = win::Widen(name);
-    // First look for a running holder, then create the mutex owned from the start.
-    if (win::UniqueHandle(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, wide.c_str())).Valid())
-        return Held();
+    // Created owned from the start, in one step: a mutex of that name that
+    // exists already is another's, and this call then owns nothing.
     win::UniqueHandle mutex(CreateMutexW(nullptr, TRUE, wide.c_str()));
     if (!mutex.Valid()) {
         const DWORD error = GetLastError();
+        // A name that exists but may not be opened is held by someone.
         return error == ERROR_ACCESS_DENIED ? Held() : Unavailable(error);
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) // created by another between the two calls
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
         return Held();
     auto handle = std::make_unique<InstanceLock::Handle>();
     handle->mutex = std::move(mutex);
@@ -72,7 +78,7 @@ InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
 }
 
 InstanceState ProbeSingleInstance(std::string_view name) {
-    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+    if (!IsPlainName(name))
         return InstanceState::Unknown;
     // Opening the mutex only looks: it neither creates nor owns it.
     if (win::UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, win::Widen(name).c_str())).Valid())
