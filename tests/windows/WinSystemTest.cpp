@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 namespace qv {
 namespace {
 
@@ -158,6 +160,53 @@ TEST(WinHid, ListsTheHidClassWithHardwareIds) {
     HidOpenError error = HidOpenError::None;
     EXPECT_EQ(platform->Open("\\\\?\\hid#nothing#here", error), nullptr);
     EXPECT_NE(error, HidOpenError::None);
+}
+
+// An opened interface's input reads, against the client end of a named pipe
+// (Wine has no HID device to open): reports come one read after another, a
+// read waits for one that comes later, and a cancel stops the pending read
+// and every later one.
+TEST(WinHid, ReadsInputReportsInTurnUntilCancelled) {
+    const std::string path = "\\\\.\\pipe\\QuorvaneTestHid" + std::to_string(GetCurrentProcessId());
+    const win::UniqueHandle server(CreateNamedPipeA(
+        path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, nullptr));
+    ASSERT_TRUE(server.Valid());
+    HidOpenError error = HidOpenError::Other;
+    const auto device = CreateSystemHidPlatform()->Open(path, error);
+    ASSERT_NE(device, nullptr);
+    const auto send = [&server](std::uint8_t first) {
+        const std::uint8_t report[3] = {first, 0x10, 0x20};
+        DWORD written = 0;
+        return WriteFile(server.Get(), report, sizeof report, &written, nullptr) &&
+               written == sizeof report;
+    };
+    std::uint8_t buffer[8] = {};
+    ASSERT_TRUE(send(1));
+    HidReadResult read = device->ReadInput(buffer);
+    EXPECT_EQ(read.Code, hid_error::kSuccess);
+    EXPECT_EQ(read.BytesRead, 3u);
+    EXPECT_EQ(buffer[0], 1);
+
+    std::thread later([&send] {
+        Sleep(100);
+        send(2);
+    });
+    read = device->ReadInput(buffer);
+    later.join();
+    EXPECT_EQ(read.Code, hid_error::kSuccess);
+    EXPECT_EQ(read.BytesRead, 3u);
+    EXPECT_EQ(buffer[0], 2);
+
+    std::thread cancel([&device] {
+        Sleep(100);
+        device->CancelRead();
+    });
+    read = device->ReadInput(buffer);
+    cancel.join();
+    EXPECT_EQ(read.Code, hid_error::kOperationAborted);
+    EXPECT_EQ(read.BytesRead, 0u);
+    ASSERT_TRUE(send(3));
+    EXPECT_EQ(device->ReadInput(buffer).Code, hid_error::kOperationAborted);
 }
 
 TEST(WinDeviceMonitor, WaitsQuietlyWithoutChanges) {

@@ -52,7 +52,7 @@ class WinHidDevice final : public HidDevice {
 public:
     WinHidDevice(std::shared_ptr<const HidLibraries> libraries, UniqueHandle device)
         : l_(std::move(libraries)), device_(std::move(device)), data_(*l_, device_.Get()),
-          cancel_(win::NewManualResetEvent()) {}
+          readDone_(win::NewManualResetEvent()), cancel_(win::NewManualResetEvent()) {}
 
     std::optional<HidAttributes> Attributes() const override {
         HIDD_ATTRIBUTES attributes{};
@@ -102,14 +102,15 @@ public:
     HidReadResult ReadInput(std::span<std::uint8_t> buffer) override {
         if (WaitForSingleObject(cancel_.Get(), 0) == WAIT_OBJECT_0)
             return {hid_error::kOperationAborted, 0};
-        const UniqueHandle done = win::NewManualResetEvent();
+        // The reader's one event, left signalled by the read before.
+        ResetEvent(readDone_.Get());
         OVERLAPPED overlapped{};
-        overlapped.hEvent = done.Get();
+        overlapped.hEvent = readDone_.Get();
         if (!ReadFile(device_.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr,
                       &overlapped) &&
             GetLastError() != ERROR_IO_PENDING)
             return {GetLastError(), 0};
-        const HANDLE waits[2] = {done.Get(), cancel_.Get()};
+        const HANDLE waits[2] = {readDone_.Get(), cancel_.Get()};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
             CancelIoEx(device_.Get(), &overlapped);
         // Waits for the read to end either way: the buffer is ours again after.
@@ -145,6 +146,8 @@ private:
     std::shared_ptr<const HidLibraries> l_;
     UniqueHandle device_;
     PreparsedData data_;
+    // Ends each input report's wait; reads come one at a time, from one thread.
+    UniqueHandle readDone_;
     UniqueHandle cancel_;
 };
 
