@@ -11,8 +11,8 @@ namespace qv::win {
 namespace {
 
 // The system folder only: never a library of that name beside the program.
-HMODULE LoadSystemLibrary(const wchar_t* name) {
-    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+UniqueModule LoadSystemLibrary(const wchar_t* name) {
+    return UniqueModule(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
 }
 
 // One load shared by every user at a time; freed when the last one goes.
@@ -32,32 +32,30 @@ std::shared_ptr<const Library> LoadShared(std::shared_ptr<const Library> (*loadN
 // SetupAPI carries the configuration manager's calls too; where it forwards
 // none, they are in CfgMgr32.dll.
 bool BindDevNodeStatus(SetupApi& s) {
-    if (BindProc(s.Module, "CM_Get_DevNode_Status", s.CM_Get_DevNode_Status))
+    if (BindProc(s.Module.get(), "CM_Get_DevNode_Status", s.CM_Get_DevNode_Status))
         return true;
     s.ConfigManager = LoadSystemLibrary(L"cfgmgr32.dll");
-    return s.ConfigManager != nullptr &&
-           BindProc(s.ConfigManager, "CM_Get_DevNode_Status", s.CM_Get_DevNode_Status);
+    return s.ConfigManager &&
+           BindProc(s.ConfigManager.get(), "CM_Get_DevNode_Status", s.CM_Get_DevNode_Status);
 }
 
 std::shared_ptr<const SetupApi> LoadNewSetupApi() {
     auto api = std::make_shared<SetupApi>();
     SetupApi& s = *api;
     s.Module = LoadSystemLibrary(L"setupapi.dll");
-    if (s.Module == nullptr)
+    if (!s.Module)
         return nullptr;
+    const HMODULE m = s.Module.get();
     const bool bound =
-        BindProc(s.Module, "SetupDiGetClassDevsW", s.SetupDiGetClassDevsW) &&
-        BindProc(s.Module, "SetupDiEnumDeviceInterfaces", s.SetupDiEnumDeviceInterfaces) &&
-        BindProc(s.Module, "SetupDiGetDeviceInterfaceDetailW",
-                 s.SetupDiGetDeviceInterfaceDetailW) &&
-        BindProc(s.Module, "SetupDiEnumDeviceInfo", s.SetupDiEnumDeviceInfo) &&
-        BindProc(s.Module, "SetupDiGetDeviceRegistryPropertyW",
-                 s.SetupDiGetDeviceRegistryPropertyW) &&
-        BindProc(s.Module, "SetupDiSetDeviceRegistryPropertyW",
-                 s.SetupDiSetDeviceRegistryPropertyW) &&
-        BindProc(s.Module, "SetupDiSetClassInstallParamsW", s.SetupDiSetClassInstallParamsW) &&
-        BindProc(s.Module, "SetupDiCallClassInstaller", s.SetupDiCallClassInstaller) &&
-        BindProc(s.Module, "SetupDiDestroyDeviceInfoList", s.SetupDiDestroyDeviceInfoList) &&
+        BindProc(m, "SetupDiGetClassDevsW", s.SetupDiGetClassDevsW) &&
+        BindProc(m, "SetupDiEnumDeviceInterfaces", s.SetupDiEnumDeviceInterfaces) &&
+        BindProc(m, "SetupDiGetDeviceInterfaceDetailW", s.SetupDiGetDeviceInterfaceDetailW) &&
+        BindProc(m, "SetupDiEnumDeviceInfo", s.SetupDiEnumDeviceInfo) &&
+        BindProc(m, "SetupDiGetDeviceRegistryPropertyW", s.SetupDiGetDeviceRegistryPropertyW) &&
+        BindProc(m, "SetupDiSetDeviceRegistryPropertyW", s.SetupDiSetDeviceRegistryPropertyW) &&
+        BindProc(m, "SetupDiSetClassInstallParamsW", s.SetupDiSetClassInstallParamsW) &&
+        BindProc(m, "SetupDiCallClassInstaller", s.SetupDiCallClassInstaller) &&
+        BindProc(m, "SetupDiDestroyDeviceInfoList", s.SetupDiDestroyDeviceInfoList) &&
         BindDevNodeStatus(s);
     return bound ? api : nullptr;
 }
@@ -67,28 +65,23 @@ std::shared_ptr<const HidLibraries> LoadNewHidLibraries() {
     HidLibraries& l = *libraries;
     l.Hid = LoadSystemLibrary(L"hid.dll");
     l.Setup = SetupApi::Load();
-    if (l.Hid == nullptr || !l.Setup)
+    if (!l.Hid || !l.Setup)
         return nullptr;
+    const HMODULE h = l.Hid.get();
     const bool bound =
-        BindProc(l.Hid, "HidD_GetHidGuid", l.HidD_GetHidGuid) &&
-        BindProc(l.Hid, "HidD_GetAttributes", l.HidD_GetAttributes) &&
-        BindProc(l.Hid, "HidD_GetPreparsedData", l.HidD_GetPreparsedData) &&
-        BindProc(l.Hid, "HidD_FreePreparsedData", l.HidD_FreePreparsedData) &&
-        BindProc(l.Hid, "HidD_SetFeature", l.HidD_SetFeature) &&
-        BindProc(l.Hid, "HidD_GetFeature", l.HidD_GetFeature) &&
-        BindProc(l.Hid, "HidP_GetCaps", l.HidP_GetCaps) &&
-        BindProc(l.Hid, "HidP_MaxUsageListLength", l.HidP_MaxUsageListLength) &&
-        BindProc(l.Hid, "HidP_GetUsages", l.HidP_GetUsages);
+        BindProc(h, "HidD_GetHidGuid", l.HidD_GetHidGuid) &&
+        BindProc(h, "HidD_GetAttributes", l.HidD_GetAttributes) &&
+        BindProc(h, "HidD_GetPreparsedData", l.HidD_GetPreparsedData) &&
+        BindProc(h, "HidD_FreePreparsedData", l.HidD_FreePreparsedData) &&
+        BindProc(h, "HidD_SetFeature", l.HidD_SetFeature) &&
+        BindProc(h, "HidD_GetFeature", l.HidD_GetFeature) &&
+        BindProc(h, "HidP_GetCaps", l.HidP_GetCaps) &&
+        BindProc(h, "HidP_MaxUsageListLength", l.HidP_MaxUsageListLength) &&
+        BindProc(h, "HidP_GetUsages", l.HidP_GetUsages);
     return bound ? libraries : nullptr;
 }
 
 } // namespace
-
-SetupApi::~SetupApi() {
-    for (HMODULE module : {Module, ConfigManager})
-        if (module != nullptr)
-            FreeLibrary(module);
-}
 
 std::shared_ptr<const SetupApi> SetupApi::Load() {
     return LoadShared(&LoadNewSetupApi);
@@ -110,11 +103,6 @@ DWORD ReadMultiStringProperty(const SetupApi& api, HDEVINFO list, SP_DEVINFO_DAT
         at += length + 1;
     }
     return ERROR_SUCCESS;
-}
-
-HidLibraries::~HidLibraries() {
-    if (Hid != nullptr)
-        FreeLibrary(Hid);
 }
 
 std::shared_ptr<const HidLibraries> HidLibraries::Load() {

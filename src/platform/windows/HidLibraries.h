@@ -10,9 +10,16 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qv::win {
+
+// A library loaded at run time, freed when its owner goes.
+struct FreeModule {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using UniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule>;
 
 // SetupAPI: device lists, their interfaces and properties, the class
 // installer, and the configuration manager's node status.
@@ -33,17 +40,12 @@ struct SetupApi {
     using DestroyListProc = BOOL(WINAPI*)(HDEVINFO);
     using DevNodeStatusProc = CONFIGRET(WINAPI*)(PULONG, PULONG, DEVINST, ULONG);
 
-    SetupApi() = default;
-    ~SetupApi();
-    SetupApi(const SetupApi&) = delete;
-    SetupApi& operator=(const SetupApi&) = delete;
-
     // The library with every entry point, or null.
     static std::shared_ptr<const SetupApi> Load();
 
-    HMODULE Module = nullptr;
+    UniqueModule Module;
     // Only where SetupAPI forwards no configuration manager calls.
-    HMODULE ConfigManager = nullptr;
+    UniqueModule ConfigManager;
     GetClassDevsProc SetupDiGetClassDevsW = nullptr;
     EnumInterfacesProc SetupDiEnumDeviceInterfaces = nullptr;
     InterfaceDetailProc SetupDiGetDeviceInterfaceDetailW = nullptr;
@@ -76,15 +78,10 @@ struct HidLibraries {
     using GetUsagesProc = NTSTATUS(__stdcall*)(HIDP_REPORT_TYPE, USAGE, USHORT, PUSAGE, PULONG,
                                                PHIDP_PREPARSED_DATA, PCHAR, ULONG);
 
-    HidLibraries() = default;
-    ~HidLibraries();
-    HidLibraries(const HidLibraries&) = delete;
-    HidLibraries& operator=(const HidLibraries&) = delete;
-
     // Both libraries with every entry point, or null.
     static std::shared_ptr<const HidLibraries> Load();
 
-    HMODULE Hid = nullptr;
+    UniqueModule Hid;
     std::shared_ptr<const SetupApi> Setup;
     GetHidGuidProc HidD_GetHidGuid = nullptr;
     GetAttributesProc HidD_GetAttributes = nullptr;
