@@ -8,6 +8,7 @@
 #include "platform/devnotify/DeviceMonitor.h"
 
 #ifdef _WIN32
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/Waitables.h"
 #else
 #include <unistd.h>
@@ -21,12 +22,8 @@ namespace qv::test {
 class FakeDeviceMonitor final : public DeviceMonitor {
 public:
 #ifdef _WIN32
-    FakeDeviceMonitor()
-        : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), fd_(win::RegisterWaitable(event_)) {}
-    ~FakeDeviceMonitor() override {
-        win::ForgetWaitable(fd_);
-        CloseHandle(event_);
-    }
+    FakeDeviceMonitor() : fd_(win::RegisterWaitable(event_.Get())) {}
+    ~FakeDeviceMonitor() override { win::ForgetWaitable(fd_); }
 #else
     FakeDeviceMonitor() {
         if (::pipe(pipe_) != 0)
@@ -64,11 +61,11 @@ private:
 #ifdef _WIN32
     void Signal(bool pending) {
         if (pending)
-            SetEvent(event_);
+            SetEvent(event_.Get());
         else
-            ResetEvent(event_);
+            ResetEvent(event_.Get());
     }
-    HANDLE event_;
+    win::UniqueHandle event_ = win::NewManualResetEvent();
 #else
     void Signal(bool pending) {
         char byte = 1;

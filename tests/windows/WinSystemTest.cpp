@@ -10,6 +10,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/shell/Folders.h"
 #include "platform/text/CaseFold.h"
+#include "platform/windows/UniqueHandle.h"
 
 #include "TempDir.h"
 
@@ -17,18 +18,27 @@
 
 #include <windows.h>
 
+#include <thread>
+
 namespace qv {
 namespace {
 
 TEST(WinInstance, TheNamedMutexAdmitsOneHolder) {
     const std::string name = "QuorvaneTestMutex" + std::to_string(GetCurrentProcessId());
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::NotRunning);
     InstanceLockResult first = TryAcquireSingleInstance(name);
     ASSERT_EQ(first.claim, InstanceClaim::Acquired);
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::Running);
     EXPECT_EQ(TryAcquireSingleInstance(name).claim, InstanceClaim::HeldByAnother);
     first.lock.reset();
+    EXPECT_EQ(ProbeSingleInstance(name), InstanceState::NotRunning);
     EXPECT_EQ(TryAcquireSingleInstance(name).claim, InstanceClaim::Acquired);
-    for (const char* bad : {"", "Global\\x", "a/b"})
-        EXPECT_EQ(TryAcquireSingleInstance(bad).claim, InstanceClaim::Unavailable) << bad;
+    for (const char* bad : {"", "Global\\x", "a/b"}) {
+        const InstanceLockResult refused = TryAcquireSingleInstance(bad);
+        EXPECT_EQ(refused.claim, InstanceClaim::Unavailable) << bad;
+        EXPECT_EQ(refused.error.value(), ERROR_INVALID_NAME) << bad;
+        EXPECT_EQ(ProbeSingleInstance(bad), InstanceState::Unknown) << bad;
+    }
 }
 
 // Started by the test below as a second process while it holds the guard.
@@ -59,6 +69,29 @@ TEST(WinInstance, ASecondProcessSeesTheProgramMutex) {
     SetEnvironmentVariableW(L"QUORVANE_EXPECT_RUNNING", nullptr);
     _putenv_s("QUORVANE_EXPECT_RUNNING", "");
     EXPECT_EQ(code, 0u);
+}
+
+TEST(WinHandles, OneOwnerClosesTheHandleOnceAndHandsItOn) {
+    DWORD flags = 0;
+    HANDLE raw = nullptr;
+    {
+        win::UniqueHandle first = win::NewManualResetEvent();
+        ASSERT_TRUE(first.Valid());
+        raw = first.Get();
+        win::UniqueHandle second(std::move(first));
+        EXPECT_FALSE(first.Valid());
+        EXPECT_EQ(second.Get(), raw);
+        win::UniqueHandle third = win::NewManualResetEvent();
+        const HANDLE replaced = third.Get();
+        third = std::move(second);
+        EXPECT_EQ(third.Get(), raw);
+        EXPECT_TRUE(GetHandleInformation(raw, &flags));
+        EXPECT_FALSE(GetHandleInformation(replaced, &flags));
+    }
+    EXPECT_FALSE(GetHandleInformation(raw, &flags));
+    // Neither of the system's "no handle" values is closed.
+    for (HANDLE none : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE})
+        EXPECT_FALSE(win::UniqueHandle(none).Valid());
 }
 
 TEST(WinAtomicFile, ReplacesNewAndExistingFilesWhole) {
@@ -127,6 +160,53 @@ TEST(WinHid, ListsTheHidClassWithHardwareIds) {
     HidOpenError error = HidOpenError::None;
     EXPECT_EQ(platform->Open("\\\\?\\hid#nothing#here", error), nullptr);
     EXPECT_NE(error, HidOpenError::None);
+}
+
+// An opened interface's input reads, against the client end of a named pipe
+// (Wine has no HID device to open): reports come one read after another, a
+// read waits for one that comes later, and a cancel stops the pending read
+// and every later one.
+TEST(WinHid, ReadsInputReportsInTurnUntilCancelled) {
+    const std::string path = "\\\\.\\pipe\\QuorvaneTestHid" + std::to_string(GetCurrentProcessId());
+    const win::UniqueHandle server(CreateNamedPipeA(
+        path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, nullptr));
+    ASSERT_TRUE(server.Valid());
+    HidOpenError error = HidOpenError::Other;
+    const auto device = CreateSystemHidPlatform()->Open(path, error);
+    ASSERT_NE(device, nullptr);
+    const auto send = [&server](std::uint8_t first) {
+        const std::uint8_t report[3] = {first, 0x10, 0x20};
+        DWORD written = 0;
+        return WriteFile(server.Get(), report, sizeof report, &written, nullptr) &&
+               written == sizeof report;
+    };
+    std::uint8_t buffer[8] = {};
+    ASSERT_TRUE(send(1));
+    HidReadResult read = device->ReadInput(buffer);
+    EXPECT_EQ(read.Code, hid_error::kSuccess);
+    EXPECT_EQ(read.BytesRead, 3u);
+    EXPECT_EQ(buffer[0], 1);
+
+    std::thread later([&send] {
+        Sleep(100);
+        send(2);
+    });
+    read = device->ReadInput(buffer);
+    later.join();
+    EXPECT_EQ(read.Code, hid_error::kSuccess);
+    EXPECT_EQ(read.BytesRead, 3u);
+    EXPECT_EQ(buffer[0], 2);
+
+    std::thread cancel([&device] {
+        Sleep(100);
+        device->CancelRead();
+    });
+    read = device->ReadInput(buffer);
+    cancel.join();
+    EXPECT_EQ(read.Code, hid_error::kOperationAborted);
+    EXPECT_EQ(read.BytesRead, 0u);
+    ASSERT_TRUE(send(3));
+    EXPECT_EQ(device->ReadInput(buffer).Code, hid_error::kOperationAborted);
 }
 
 TEST(WinDeviceMonitor, WaitsQuietlyWithoutChanges) {

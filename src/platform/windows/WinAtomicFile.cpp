@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/windows/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -28,22 +29,21 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 }
 
 std::error_code WriteAndFlush(const std::filesystem::path& file, std::span<const std::uint8_t> data) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    const win::UniqueHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid())
         return LastError();
     std::error_code error;
     std::size_t done = 0;
     while (!error && done < data.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
         DWORD written = 0;
-        if (!WriteFile(handle, data.data() + done, chunk, &written, nullptr))
+        if (!WriteFile(handle.Get(), data.data() + done, chunk, &written, nullptr))
             error = LastError();
         done += written;
     }
-    if (!error && !FlushFileBuffers(handle))
+    if (!error && !FlushFileBuffers(handle.Get()))
         error = LastError();
-    CloseHandle(handle);
     return error;
 }
 
@@ -52,14 +52,10 @@ std::error_code WriteAndFlush(const std::filesystem::path& file, std::span<const
 bool HoldsAlready(const std::filesystem::path& target, std::span<const std::uint8_t> data) {
     if (!RegularFileHolds(target, data))
         return false;
-    HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    const bool flushed = FlushFileBuffers(handle) != 0;
-    CloseHandle(handle);
-    return flushed;
+    const win::UniqueHandle handle(CreateFileW(
+        target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return handle.Valid() && FlushFileBuffers(handle.Get()) != 0;
 }
 
 } // namespace

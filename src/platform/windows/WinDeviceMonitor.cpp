@@ -4,6 +4,7 @@
 // the thread queues each change and signals the monitor's event.
 #include "platform/devnotify/DeviceMonitor.h"
 
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/Waitables.h"
 #include "platform/windows/WideText.h"
 
@@ -25,12 +26,11 @@ constexpr wchar_t kWindowClass[] = L"QuorvaneDeviceNotifications";
 
 class WinDeviceMonitor final : public DeviceMonitor {
 public:
-    WinDeviceMonitor() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        number_ = win::RegisterWaitable(event_);
-        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        thread_ = std::thread([this, ready] { Run(ready); });
-        WaitForSingleObject(ready, INFINITE);
-        CloseHandle(ready);
+    WinDeviceMonitor() {
+        number_ = win::RegisterWaitable(event_.Get());
+        const win::UniqueHandle ready = win::NewManualResetEvent();
+        thread_ = std::thread([this, signal = ready.Get()] { Run(signal); });
+        WaitForSingleObject(ready.Get(), INFINITE);
     }
 
     ~WinDeviceMonitor() override {
@@ -38,7 +38,6 @@ public:
             PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
         thread_.join();
         win::ForgetWaitable(number_);
-        CloseHandle(event_);
     }
 
     bool Working() const { return window_ != nullptr && number_ >= 0; }
@@ -47,7 +46,7 @@ public:
 
     std::vector<TDeviceChange> ReadPendingChanges() override {
         const std::lock_guard guard(lock_);
-        ResetEvent(event_);
+        ResetEvent(event_.Get());
         return std::exchange(pending_, {});
     }
 
@@ -91,7 +90,7 @@ private:
                 reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header)->dbcc_name);
         const std::lock_guard guard(lock_);
         pending_.push_back(std::move(change));
-        SetEvent(event_);
+        SetEvent(event_.Get());
     }
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -113,7 +112,7 @@ private:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    HANDLE event_;
+    win::UniqueHandle event_ = win::NewManualResetEvent();
     int number_ = -1;
     std::thread thread_;
     DWORD threadId_ = 0;

@@ -3,6 +3,7 @@
 // control device. The HID setup class devices and the service manager are in
 // WinHidSetupDevices.cpp and WinServiceManager.cpp.
 #include "platform/windows/ProcAddress.h"
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/WinFilterDriverParts.h"
 
@@ -15,6 +16,7 @@ namespace qv {
 namespace {
 
 using win::LastErrorOr;
+using win::UniqueHandle;
 
 // ShellExecuteExW's mask: keep the process handle (0x40), expand environment
 // strings (0x200).
@@ -25,25 +27,10 @@ DWORD SizeOf(std::size_t bytes) {
     return bytes > ULONG_MAX ? ULONG_MAX : static_cast<DWORD>(bytes);
 }
 
-class Event {
-public:
-    Event() : handle_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Event() {
-        if (handle_ != nullptr)
-            CloseHandle(handle_);
-    }
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 class WinControlDevice final : public FilterControlDevice {
 public:
-    WinControlDevice(HANDLE device, TControlOpenMode mode) : device_(device), mode_(mode) {}
-    ~WinControlDevice() override { CloseHandle(device_); }
+    WinControlDevice(UniqueHandle device, TControlOpenMode mode)
+        : device_(std::move(device)), mode_(mode) {}
 
     TControlResult Exchange(std::uint32_t IoControlCode, std::span<const std::uint8_t> In,
                             std::span<std::uint8_t> Out) override {
@@ -51,40 +38,40 @@ public:
         void* in = const_cast<std::uint8_t*>(In.data());
         if (mode_ == TControlOpenMode::Synchronous) {
             DWORD returned = 0;
-            const BOOL done = DeviceIoControl(device_, IoControlCode, in, SizeOf(In.size()),
+            const BOOL done = DeviceIoControl(device_.Get(), IoControlCode, in, SizeOf(In.size()),
                                               Out.data(), SizeOf(Out.size()), &returned, nullptr);
             return {LastErrorOr(done), done ? returned : 0};
         }
         if (WaitForSingleObject(cancel_.Get(), 0) == WAIT_OBJECT_0)
             return {ERROR_OPERATION_ABORTED, 0};
-        const Event completed;
-        if (completed.Get() == nullptr)
+        const UniqueHandle completed = win::NewManualResetEvent();
+        if (!completed.Valid())
             return {GetLastError(), 0};
         OVERLAPPED overlapped{};
         overlapped.hEvent = completed.Get();
-        if (!DeviceIoControl(device_, IoControlCode, in, SizeOf(In.size()), Out.data(),
+        if (!DeviceIoControl(device_.Get(), IoControlCode, in, SizeOf(In.size()), Out.data(),
                              SizeOf(Out.size()), nullptr, &overlapped) &&
             GetLastError() != ERROR_IO_PENDING)
             return {GetLastError(), 0};
         // A cancel that came after the check above is still seen here.
         const HANDLE waits[2] = {completed.Get(), cancel_.Get()};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
-            CancelIoEx(device_, &overlapped);
+            CancelIoEx(device_.Get(), &overlapped);
         // The buffers are ours again only once the driver has let go of them.
         DWORD returned = 0;
-        const BOOL done = GetOverlappedResult(device_, &overlapped, &returned, TRUE);
+        const BOOL done = GetOverlappedResult(device_.Get(), &overlapped, &returned, TRUE);
         return {LastErrorOr(done), done ? returned : 0};
     }
 
     void Cancel() override {
         SetEvent(cancel_.Get());
-        CancelIoEx(device_, nullptr);
+        CancelIoEx(device_.Get(), nullptr);
     }
 
 private:
-    HANDLE device_;
+    UniqueHandle device_;
     TControlOpenMode mode_;
-    Event cancel_;
+    UniqueHandle cancel_ = win::NewManualResetEvent();
 };
 
 // config.ini is not trusted: the name must stay one device of the "\\.\"
@@ -151,10 +138,9 @@ public:
         if (!ShellExecuteExW(&start))
             return false;
         // No handle when the shell handed the start to a running program.
-        if (start.hProcess != nullptr) {
-            WaitForSingleObject(start.hProcess, INFINITE);
-            CloseHandle(start.hProcess);
-        }
+        const UniqueHandle process(start.hProcess);
+        if (process.Valid())
+            WaitForSingleObject(process.Get(), INFINITE);
         return true;
     }
 
@@ -188,15 +174,15 @@ public:
         }
         const DWORD flags = FILE_ATTRIBUTE_NORMAL |
                             (Mode == TControlOpenMode::Overlapped ? FILE_FLAG_OVERLAPPED : 0);
-        const HANDLE device =
-            CreateFileW(win::Widen(Path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
-        if (device == INVALID_HANDLE_VALUE) {
+        UniqueHandle device(CreateFileW(win::Widen(Path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        flags, nullptr));
+        if (!device.Valid()) {
             Error = GetLastError();
             return nullptr;
         }
         Error = ERROR_SUCCESS;
-        return std::make_unique<WinControlDevice>(device, Mode);
+        return std::make_unique<WinControlDevice>(std::move(device), Mode);
     }
 };
 

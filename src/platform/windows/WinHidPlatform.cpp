@@ -4,6 +4,7 @@
 #include "platform/hid/HidPlatform.h"
 
 #include "platform/windows/HidLibraries.h"
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/WideText.h"
 
 #include <hidusage.h>
@@ -13,24 +14,7 @@ namespace qv {
 namespace {
 
 using win::HidLibraries;
-
-constexpr std::size_t kMaxHardwareIdsBytes = 64 * 1024;
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~Handle() {
-        if (Valid())
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using win::UniqueHandle;
 
 HANDLE OpenInterface(const std::wstring& path, DWORD access, DWORD flags) {
     return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -66,9 +50,9 @@ std::optional<HIDP_CAPS> CapsOf(const HidLibraries& l, HANDLE device) {
 
 class WinHidDevice final : public HidDevice {
 public:
-    WinHidDevice(std::shared_ptr<const HidLibraries> libraries, HANDLE device)
-        : l_(std::move(libraries)), device_(device), data_(*l_, device),
-          cancel_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    WinHidDevice(std::shared_ptr<const HidLibraries> libraries, UniqueHandle device)
+        : l_(std::move(libraries)), device_(std::move(device)), data_(*l_, device_.Get()),
+          readDone_(win::NewManualResetEvent()), cancel_(win::NewManualResetEvent()) {}
 
     std::optional<HidAttributes> Attributes() const override {
         HIDD_ATTRIBUTES attributes{};
@@ -101,7 +85,7 @@ public:
 
     std::uint32_t WriteOutput(std::span<const std::uint8_t> report, std::size_t& written) override {
         written = 0;
-        const Handle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const UniqueHandle done = win::NewManualResetEvent();
         OVERLAPPED overlapped{};
         overlapped.hEvent = done.Get();
         DWORD count = 0;
@@ -118,14 +102,15 @@ public:
     HidReadResult ReadInput(std::span<std::uint8_t> buffer) override {
         if (WaitForSingleObject(cancel_.Get(), 0) == WAIT_OBJECT_0)
             return {hid_error::kOperationAborted, 0};
-        const Handle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        // The reader's one event, left signalled by the read before.
+        ResetEvent(readDone_.Get());
         OVERLAPPED overlapped{};
-        overlapped.hEvent = done.Get();
+        overlapped.hEvent = readDone_.Get();
         if (!ReadFile(device_.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), nullptr,
                       &overlapped) &&
             GetLastError() != ERROR_IO_PENDING)
             return {GetLastError(), 0};
-        const HANDLE waits[2] = {done.Get(), cancel_.Get()};
+        const HANDLE waits[2] = {readDone_.Get(), cancel_.Get()};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
             CancelIoEx(device_.Get(), &overlapped);
         // Waits for the read to end either way: the buffer is ours again after.
@@ -159,26 +144,12 @@ public:
 
 private:
     std::shared_ptr<const HidLibraries> l_;
-    Handle device_;
+    UniqueHandle device_;
     PreparsedData data_;
-    Handle cancel_;
+    // Ends each input report's wait; reads come one at a time, from one thread.
+    UniqueHandle readDone_;
+    UniqueHandle cancel_;
 };
-
-std::vector<std::string> HardwareIdsOf(const HidLibraries& l, HDEVINFO list, SP_DEVINFO_DATA& node) {
-    DWORD size = 0;
-    l.SetupDiGetDeviceRegistryPropertyW(list, &node, SPDRP_HARDWAREID, nullptr, nullptr, 0, &size);
-    if (size == 0 || size > kMaxHardwareIdsBytes)
-        return {};
-    std::vector<wchar_t> text(size / sizeof(wchar_t) + 2, L'\0');
-    if (!l.SetupDiGetDeviceRegistryPropertyW(list, &node, SPDRP_HARDWAREID, nullptr,
-                                             reinterpret_cast<PBYTE>(text.data()), size, nullptr))
-        return {};
-    // A list of strings, each ended by a NUL, the list by another.
-    std::vector<std::string> ids;
-    for (const wchar_t* id = text.data(); *id != L'\0'; id += wcslen(id) + 1)
-        ids.push_back(win::Narrow(id));
-    return ids;
-}
 
 class WinHidPlatform final : public HidPlatform {
 public:
@@ -186,19 +157,20 @@ public:
         const auto l = HidLibraries::Load();
         if (!l)
             return std::nullopt;
+        const win::SetupApi& setup = *l->Setup;
         GUID hidClass;
         l->HidD_GetHidGuid(&hidClass);
-        const HDEVINFO list =
-            l->SetupDiGetClassDevsW(&hidClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+        const HDEVINFO list = setup.SetupDiGetClassDevsW(&hidClass, nullptr, nullptr,
+                                                         DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
         if (list == INVALID_HANDLE_VALUE)
             return std::nullopt;
         std::vector<HidInterfaceInfo> interfaces;
         SP_DEVICE_INTERFACE_DATA entry{};
         entry.cbSize = sizeof entry;
-        for (DWORD index = 0; l->SetupDiEnumDeviceInterfaces(list, nullptr, &hidClass, index, &entry);
-             ++index) {
+        for (DWORD index = 0;
+             setup.SetupDiEnumDeviceInterfaces(list, nullptr, &hidClass, index, &entry); ++index) {
             DWORD size = 0;
-            l->SetupDiGetDeviceInterfaceDetailW(list, &entry, nullptr, 0, &size, nullptr);
+            setup.SetupDiGetDeviceInterfaceDetailW(list, &entry, nullptr, 0, &size, nullptr);
             if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W) || size > 64 * 1024)
                 continue;
             std::vector<std::uint8_t> detailBytes(size, 0);
@@ -206,21 +178,21 @@ public:
             detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
             SP_DEVINFO_DATA node{};
             node.cbSize = sizeof node;
-            if (!l->SetupDiGetDeviceInterfaceDetailW(list, &entry, detail, size, nullptr, &node))
+            if (!setup.SetupDiGetDeviceInterfaceDetailW(list, &entry, detail, size, nullptr, &node))
                 continue;
             HidInterfaceInfo info;
             const std::wstring path = detail->DevicePath;
             info.Path = win::Narrow(path);
-            info.HardwareIds = HardwareIdsOf(*l, list, node);
+            win::ReadMultiStringProperty(setup, list, node, SPDRP_HARDWAREID, info.HardwareIds);
             // Without access rights the collection can still be read, also of
             // the keyboards and mice that the system holds exclusively.
-            const Handle device(OpenInterface(path, 0, 0));
+            const UniqueHandle device(OpenInterface(path, 0, 0));
             if (device.Valid())
                 if (const auto caps = CapsOf(*l, device.Get()))
                     info.Collection = HidUsage{caps->UsagePage, caps->Usage};
             interfaces.push_back(std::move(info));
         }
-        l->SetupDiDestroyDeviceInfoList(list);
+        setup.SetupDiDestroyDeviceInfoList(list);
         return interfaces;
     }
 
@@ -230,9 +202,9 @@ public:
             error = HidOpenError::Other;
             return nullptr;
         }
-        const HANDLE device = OpenInterface(win::Widen(path), GENERIC_READ | GENERIC_WRITE,
-                                            FILE_FLAG_OVERLAPPED);
-        if (device == INVALID_HANDLE_VALUE) {
+        UniqueHandle device(OpenInterface(win::Widen(path), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_FLAG_OVERLAPPED));
+        if (!device.Valid()) {
             switch (GetLastError()) {
             case ERROR_FILE_NOT_FOUND:
             case ERROR_PATH_NOT_FOUND:
@@ -248,7 +220,7 @@ public:
             return nullptr;
         }
         error = HidOpenError::None;
-        return std::make_unique<WinHidDevice>(std::move(l), device);
+        return std::make_unique<WinHidDevice>(std::move(l), std::move(device));
     }
 };
 

@@ -3,6 +3,7 @@
 // the holder crashes.
 #include "platform/instance/InstanceLock.h"
 
+#include "platform/windows/UniqueHandle.h"
 #include "platform/windows/WideText.h"
 
 #include <windows.h>
@@ -12,13 +13,11 @@
 namespace qv {
 
 struct InstanceLock::Handle {
-    HANDLE mutex = nullptr;
+    win::UniqueHandle mutex;
     std::filesystem::path location;
     ~Handle() {
-        if (mutex != nullptr) {
-            ReleaseMutex(mutex);
-            CloseHandle(mutex);
-        }
+        if (mutex.Valid())
+            ReleaseMutex(mutex.Get());
     }
 };
 
@@ -46,29 +45,31 @@ InstanceLockResult Held() {
     return result;
 }
 
+// One name of the session's namespace: a backslash would name another
+// ("Global\...").
+bool IsPlainName(std::string_view name) {
+    return !name.empty() &&
+           name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
+}
+
 } // namespace
 
 InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
-    // A backslash would name another namespace ("Global\...").
-    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+    if (!IsPlainName(name))
         return Unavailable(ERROR_INVALID_NAME);
     const std::wstring wide = win::Widen(name);
-    // First look for a running holder, then create the mutex owned from the start.
-    if (HANDLE existing = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, wide.c_str())) {
-        CloseHandle(existing);
-        return Held();
-    }
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, wide.c_str());
-    if (mutex == nullptr) {
+    // Created owned from the start, in one step: a mutex of that name that
+    // exists already is another's, and this call then owns nothing.
+    win::UniqueHandle mutex(CreateMutexW(nullptr, TRUE, wide.c_str()));
+    if (!mutex.Valid()) {
         const DWORD error = GetLastError();
+        // A name that exists but may not be opened is held by someone.
         return error == ERROR_ACCESS_DENIED ? Held() : Unavailable(error);
     }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) { // created by another between the two calls
-        CloseHandle(mutex);
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
         return Held();
-    }
     auto handle = std::make_unique<InstanceLock::Handle>();
-    handle->mutex = mutex;
+    handle->mutex = std::move(mutex);
     handle->location = std::filesystem::path(L"\\BaseNamedObjects") / wide;
     InstanceLockResult result;
     result.claim = InstanceClaim::Acquired;
@@ -77,14 +78,11 @@ InstanceLockResult TryAcquireSingleInstance(std::string_view name) {
 }
 
 InstanceState ProbeSingleInstance(std::string_view name) {
-    if (name.empty() || name.find_first_of(std::string_view("\\/\0", 3)) != std::string_view::npos)
+    if (!IsPlainName(name))
         return InstanceState::Unknown;
     // Opening the mutex only looks: it neither creates nor owns it.
-    HANDLE existing = OpenMutexW(SYNCHRONIZE, FALSE, win::Widen(name).c_str());
-    if (existing != nullptr) {
-        CloseHandle(existing);
+    if (win::UniqueHandle(OpenMutexW(SYNCHRONIZE, FALSE, win::Widen(name).c_str())).Valid())
         return InstanceState::Running;
-    }
     const DWORD error = GetLastError();
     // A name that exists but may not be opened is held by someone.
     if (error == ERROR_ACCESS_DENIED)

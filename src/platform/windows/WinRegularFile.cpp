@@ -1,6 +1,7 @@
 #include "platform/files/RegularFile.h"
 
 #include "platform/files/ReadToLimit.h"
+#include "platform/windows/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -9,21 +10,6 @@
 namespace qv {
 
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 FileReadResult Refused(FileReadStatus status, DWORD error = 0) {
     return RefusedFileRead(status, error != 0
@@ -41,10 +27,10 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
     DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS;
     if (links == FileLinks::Refuse)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, flags, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
+    const win::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!file.Valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
             error == ERROR_INVALID_NAME || error == ERROR_DIRECTORY)
@@ -52,10 +38,10 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
         return Refused(FileReadStatus::Failed, error);
     }
     // Pipes, consoles and devices are not disk files.
-    if (GetFileType(file.get()) != FILE_TYPE_DISK)
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK)
         return Refused(FileReadStatus::NotRegular);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info))
+    if (!GetFileInformationByHandle(file.Get(), &info))
         return Refused(FileReadStatus::Failed, GetLastError());
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         (links == FileLinks::Refuse && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0))
@@ -69,7 +55,7 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t li
                        [&file](char* into, std::size_t room, std::error_code& error) -> long long {
                            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
                            DWORD read = 0;
-                           if (!ReadFile(file.get(), into, chunk, &read, nullptr)) {
+                           if (!ReadFile(file.Get(), into, chunk, &read, nullptr)) {
                                error = {static_cast<int>(GetLastError()), std::system_category()};
                                return -1;
                            }
