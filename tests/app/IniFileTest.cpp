@@ -1,9 +1,11 @@
+// The rules of config.ini, the same table of cases for each reader of its
+// lines: inih on Linux, the program's own on Windows (and in test_ini_lines
+// on Linux too).
 #include "app/IniFile.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
-#include <ini.h>
 
 #include <cctype>
 #include <string>
@@ -120,22 +122,6 @@ TEST(IniFile, OverlongLineIsCutWithoutLosingTheLinesAfterIt) {
     EXPECT_LT(value->size(), std::size_t(IniFile::kMaxLineLength));
     EXPECT_EQ(value->find_first_not_of('v'), std::string::npos);
     EXPECT_EQ(ini.ReadString("S", "after"), "1");
-}
-
-// The parser's options are process-wide; a parse must leave them as it found
-// them for any other user of the library.
-TEST(IniFile, LeavesTheParsersGlobalOptionsAsItFoundThem) {
-    const bool inlineComments = ini_allow_inline_comments;
-    const bool multiline = ini_allow_multiline;
-    const bool useStack = ini_use_stack;
-    const int maxLine = ini_max_line;
-    const char* startComments = ini_start_comment_prefixes;
-    IniFile::Parse("[S]\nk=v ; c\n");
-    EXPECT_EQ(ini_allow_inline_comments, inlineComments);
-    EXPECT_EQ(ini_allow_multiline, multiline);
-    EXPECT_EQ(ini_use_stack, useStack);
-    EXPECT_EQ(ini_max_line, maxLine);
-    EXPECT_EQ(ini_start_comment_prefixes, startComments);
 }
 
 } // namespace

@@ -6,11 +6,9 @@
 #include "SessionFixture.h"
 #include "app/CompanionContract.h"
 #include "emulator/VirtualMousePlatform.h"
-#include "gui/menu/FunctionMenuView.h"
 #include "platform/linux/DBusCompanionBus.h"
 
 #include <QDialog>
-#include <QTimer>
 
 namespace qv::gui {
 namespace {
@@ -20,11 +18,9 @@ using test::BusPeer;
 using test::WaitUntil;
 
 constexpr auto kWindow = TCompanionEndpoint::Configuration;
-// Top-level menu positions of "Single Key" and "Combo Key", and "Macro",
-// whose first entry is "Macro Manager".
-constexpr int kSingleKeyPosition = 5;
-constexpr int kComboKeyPosition = 6;
-constexpr int kMacroPosition = 10;
+using test::kComboKeyPosition;
+using test::kMacroPosition;
+using test::kSingleKeyPosition;
 
 class ModalHoldBusTest : public test::SessionFixture {
 protected:
@@ -37,38 +33,6 @@ protected:
     VirtualMouse& Mouse() {
         return static_cast<VirtualMousePlatform&>(session_->Platform()).Mouse();
     }
-    // Clicks menu entry APath of assignment button AButton.
-    void ChooseFromMenu(const char* AButton, std::vector<int> APath) {
-        Click(AButton);
-        auto* menu = Window().findChild<FunctionMenuView*>("uiMenuEx1");
-        QPoint at;
-        for (std::size_t level = 0; level < APath.size(); ++level) {
-            at = menu->ItemRect(static_cast<int>(level), APath[level]).center();
-            QTest::mouseMove(menu, at);
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    }
-    // AOpen opens a modal window; AInside runs in its event loop, then the
-    // window is closed without OK, and without the question the macro
-    // manager's Escape asks. False when no modal window opened.
-    bool WhileModalOpen(const std::function<void()>& AOpen, const std::function<void()>& AInside) {
-        bool opened = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            poll.stop();
-            opened = true;
-            AInside();
-            window->done(QDialog::Rejected);
-        });
-        poll.start();
-        AOpen();
-        return opened;
-    }
-
     BusPeer monitor{"monitor"};
 };
 
@@ -100,7 +64,7 @@ TEST_F(ModalHoldBusTest, ASwitchWaitsForEachModalWindowAndIsAnsweredOnceWritten)
 
         std::shared_future<TDelivery> answer;
         const auto answered = [&] { return answer.wait_for(0s) == std::future_status::ready; };
-        EXPECT_TRUE(WhileModalOpen(road.open, [&] {
+        EXPECT_TRUE(WhileModalOpen(road.open, [&](QDialog&) {
             answer = monitor.SendLater(kWindow, {kMsgSelectProfile, 1, 0}, 20s);
             EXPECT_TRUE(WaitUntil([&] { return Rules().ModalWindows().Held() == 1; }));
             EXPECT_EQ(session_->DM().ProfileGroupIndex(), 0);

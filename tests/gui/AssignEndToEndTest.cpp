@@ -7,14 +7,12 @@
 #include "device/SlotReader.h"
 #include "device/VirtualKeys.h"
 #include "gui/assign/AssignmentArea.h"
-#include "gui/menu/FunctionMenuView.h"
 #include "profiles/FunctionTable.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -22,8 +20,8 @@
 namespace qv::gui {
 namespace {
 
-constexpr int kComboKeyPosition = 6; // "Combo Key" on the menu's top level
-constexpr int kMacroPosition = 10;   // "Macro", whose first entry is "Macro Manager"
+using test::kComboKeyPosition;
+using test::kMacroPosition;
 constexpr std::uint8_t kKeyboardAction = 4;
 
 class AssignEndToEnd : public test::SessionFixture {
@@ -32,34 +30,6 @@ protected:
         auto hooks = std::make_unique<test::FakeHookFactory>();
         keys = &hooks->Library;
         AOptions.Hooks = std::move(hooks);
-    }
-    FunctionMenuView* Menu() { return Window().findChild<FunctionMenuView*>("uiMenuEx1"); }
-    // Opens the button's menu, moves over the entries of APath (one position
-    // per level) and clicks the last; AWhileOpen then runs in the window the
-    // entry opens, which is closed with its button AClose.
-    void Choose(const char* AButton, std::vector<int> APath,
-                std::function<void(QDialog&)> AWhileOpen, const char* AClose) {
-        Click(AButton);
-        QPoint at;
-        for (std::size_t level = 0; level < APath.size(); ++level) {
-            at = Menu()->ItemRect(static_cast<int>(level), APath[level]).center();
-            QTest::mouseMove(Menu(), at);
-        }
-        // Waits for the window, so that a missing one fails instead of hanging.
-        auto* poll = new QTimer(Menu());
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [poll, AWhileOpen, AClose] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            poll->stop();
-            AWhileOpen(*window);
-            QTest::mouseClick(window->findChild<QPushButton*>(AClose), Qt::LeftButton);
-        });
-        poll->start();
-        QTest::mouseClick(Menu(), Qt::LeftButton, {}, at);
-        EXPECT_FALSE(poll->isActive()) << "no window opened";
-        delete poll;
     }
     TDeviceState ReadMouse() {
         TuiHIDData hid(session_->Platform(), {});
@@ -79,7 +49,8 @@ protected:
 };
 
 TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
-    Choose("BtnSet4", {kComboKeyPosition},
+    const bool opened = WhileModalOpen(
+        [this] { ChooseFromMenu("BtnSet4", {kComboKeyPosition}); },
         [this](QDialog& window) {
             EXPECT_EQ(window.objectName(), "TFrmCombo");
             keys->Press(kVirtualKeyLeftControl, false, 500);
@@ -90,6 +61,7 @@ TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
             keys->Release(kVirtualKeyLeftControl, false, 550);
         },
         "BtnOK");
+    ASSERT_TRUE(opened) << "no window opened";
     const std::string text = "Ctrl+Shift+" + KeyDescriptionOf(kVirtualKeyS, 0);
     EXPECT_EQ(Find<QPushButton>("BtnSet4")->text().toStdString(),
               text.size() > 12 ? text.substr(0, 9) + "..." : text);
@@ -109,14 +81,16 @@ TEST_F(AssignEndToEnd, ACombinationTypedIntoTheCaptureWindowReachesTheMouse) {
 
 TEST_F(AssignEndToEnd, AMacroRecordedInTheMacroManagerReachesTheMouse) {
     // The factory library's one macro is current; recording replaces its actions.
-    Choose("BtnSet3", {kMacroPosition, 0},
-           [this](QDialog& window) {
-               QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStart"), Qt::LeftButton);
-               keys->Press(kVirtualKeyQ, false, 1000);
-               keys->Release(kVirtualKeyQ, false, 1100);
-               QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStop"), Qt::LeftButton);
-           },
-           "BTNOK");
+    const bool opened = WhileModalOpen(
+        [this] { ChooseFromMenu("BtnSet3", {kMacroPosition, 0}); },
+        [this](QDialog& window) {
+            QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStart"), Qt::LeftButton);
+            keys->Press(kVirtualKeyQ, false, 1000);
+            keys->Release(kVirtualKeyQ, false, 1100);
+            QTest::mouseClick(window.findChild<QAbstractButton*>("BtnMacroStop"), Qt::LeftButton);
+        },
+        "BTNOK");
+    ASSERT_TRUE(opened) << "no window opened";
     const TBUTTONFUNCINFO& entry = Config().ButtonFuncInfo[2];
     EXPECT_EQ(entry.FunctionIndex, kFunctionIndexMacro);
     EXPECT_EQ(entry.MenuID, kMenuIDFirstLibraryMacro);

@@ -51,6 +51,11 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::ui
               static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
 const std::filesystem::path& SandboxHome() {
     static const std::filesystem::path home = MakeTempFolder("qvhome-");
     return home;

@@ -24,6 +24,8 @@ private:
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+// Writes the text as it is, making the folders above it first.
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
 
 // The folder that every test's HOME and XDG_* folders lie in; see TestMain.cpp.
 const std::filesystem::path& SandboxHome();

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <tuple>
 
 namespace qv {
@@ -31,10 +30,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 class WinFilterDriver : public ::testing::Test {
@@ -78,7 +73,7 @@ TEST_F(WinFilterDriver, ControlDeviceNamesStayInTheDeviceNamespace) {
 TEST_F(WinFilterDriver, ExchangesGiveTheSystemsCodeAndStopOnceCancelled) {
     // A plain file stands in for a device that knows none of the codes.
     const std::filesystem::path file = Folder / "device";
-    WriteText(file, "x");
+    test::WriteFileText(file, "x");
     for (TControlOpenMode mode : {TControlOpenMode::Synchronous, TControlOpenMode::Overlapped}) {
         std::uint32_t error = 1;
         const auto device = System->OpenControlDevice(file.string(), mode, error);
@@ -99,7 +94,7 @@ TEST_F(WinFilterDriver, ExchangesGiveTheSystemsCodeAndStopOnceCancelled) {
 
 TEST_F(WinFilterDriver, ReadsTheConfigIniListsAsWindowsDoes) {
     const std::filesystem::path ini = Folder / "config.ini";
-    WriteText(ini, "[devicelist]\r\nid1=HID\\VID_845E&PID_0001\r\nid3=HID\\VID_0000&PID_0003\r\n"
+    test::WriteFileText(ini, "[devicelist]\r\nid1=HID\\VID_845E&PID_0001\r\nid3=HID\\VID_0000&PID_0003\r\n"
                    "[usbdevicelist]\r\nid1=USB\\VID_1234&PID_0001\r\nid2=USB\\VID_1234&PID_0002\r\n"
                    "id3=\r\nid4=USB\\VID_1234&PID_0004\r\n"
                    "[DEVICE]\r\nServiceName=quorvtest\r\nDeviceName=quorvdev\r\nWHQL=1\r\n"
@@ -285,7 +280,7 @@ TEST_F(WinFilterDriver, InstallsAndRemovesTheDriverByHandOnAPresentDevice) {
     settings.DriverInfo.ServiceName = own.Name;
     settings.DriverInfo.FileName = own.Name + ".sys";
     std::filesystem::create_directories(Folder / "DRIVERX64");
-    WriteText(Folder / "DRIVERX64" / settings.DriverInfo.FileName, "stand-in driver");
+    test::WriteFileText(Folder / "DRIVERX64" / settings.DriverInfo.FileName, "stand-in driver");
     const std::filesystem::path target = *System->DriverFolder() / settings.DriverInfo.FileName;
     const auto command = Command(settings);
 
@@ -316,9 +311,9 @@ TEST_F(WinFilterDriver, CopiesAndDeletesFilesAndNamesTheDriverFolder) {
     EXPECT_EQ(Lower(drivers->string()), Lower((std::filesystem::path(system) / "drivers").string()));
     EXPECT_TRUE(std::filesystem::is_directory(*drivers));
 
-    WriteText(Folder / "a.sys", "driver");
+    test::WriteFileText(Folder / "a.sys", "driver");
     EXPECT_TRUE(System->CopyFileOver(Folder / "a.sys", Folder / "b.sys"));
-    WriteText(Folder / "a.sys", "newer");
+    test::WriteFileText(Folder / "a.sys", "newer");
     EXPECT_TRUE(System->CopyFileOver(Folder / "a.sys", Folder / "b.sys"));
     EXPECT_EQ(test::ReadFileBytes(Folder / "b.sys"), test::ReadFileBytes(Folder / "a.sys"));
     EXPECT_TRUE(System->RemoveFile(Folder / "b.sys"));

@@ -70,21 +70,43 @@ TEST_F(WinRegistry, MissingDamagedAndForeignValuesAreResults) {
 }
 
 TEST_F(WinRegistry, RefusesNamesTheSystemWouldMisread) {
+    // Each name is refused for reading as for writing, and the name the
+    // system would have taken instead (cut at the NUL, or the broken byte
+    // replaced) holds nothing afterwards.
     struct Case {
         const char* what;
         std::string path;
         std::string name;
+        std::string misreadPath;
+        std::string misreadName;
     };
     const Case cases[] = {
-        {"NUL in a value name", kKey, std::string("a\0b", 3)},
-        {"NUL in a key name", kKey + std::string("\\a\0b", 4), "v"},
-        {"broken UTF-8", kKey, "v\xC3"},
+        {"NUL in a value name", kKey, std::string("a\0b", 3), kKey, "a"},
+        {"NUL in a key name", kKey + std::string("\\a\0b", 4), "v", kKey + "\\a", "v"},
+        {"broken UTF-8", kKey, "v\xC3", kKey, "v\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(registry_->WriteValue(kUser, c.path, c.name, RegistryValueType::Binary, Bytes{1}),
                   RegistryStatus::InvalidArgument)
             << c.what;
-        EXPECT_NE(registry_->ReadValue(kUser, kKey, "a").status, RegistryStatus::Ok) << c.what;
+        EXPECT_EQ(registry_->ReadValue(kUser, c.path, c.name).status,
+                  RegistryStatus::InvalidArgument)
+            << c.what;
+        EXPECT_EQ(registry_->ReadValue(kUser, c.misreadPath, c.misreadName).status,
+                  RegistryStatus::NotFound)
+            << c.what;
+    }
+    // Nothing at all was written: no value and no key below the test's key.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kWideKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        DWORD subKeys = 1;
+        DWORD values = 1;
+        EXPECT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                                   &values, nullptr, nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(subKeys, 0u);
+        EXPECT_EQ(values, 0u);
+        RegCloseKey(key);
     }
 }
 

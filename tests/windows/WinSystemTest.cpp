@@ -12,6 +12,7 @@
 #include "platform/text/CaseFold.h"
 #include "platform/windows/UniqueHandle.h"
 
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +55,11 @@ TEST(WinInstance, ASecondProcessSeesTheProgramMutex) {
     ASSERT_TRUE(first.Guard.has_value());
     std::wstring command = L"\"" + (*ExecutableFolder() / "test_windows_platform.exe").wstring() +
                            L"\" --gtest_filter=WinInstanceChild.*";
-    ASSERT_TRUE(SetEnvironmentVariableW(L"QUORVANE_EXPECT_RUNNING", L"1"));
-    _putenv_s("QUORVANE_EXPECT_RUNNING", "1");
+    // The C runtime hands the variable on to the system's environment, which
+    // the child inherits; without it the child would skip and pass unseen.
+    test::ScopedEnvironment environment;
+    environment.Set("QUORVANE_EXPECT_RUNNING", "1");
+    ASSERT_NE(GetEnvironmentVariableW(L"QUORVANE_EXPECT_RUNNING", nullptr, 0), 0u);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -66,8 +70,6 @@ TEST(WinInstance, ASecondProcessSeesTheProgramMutex) {
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    SetEnvironmentVariableW(L"QUORVANE_EXPECT_RUNNING", nullptr);
-    _putenv_s("QUORVANE_EXPECT_RUNNING", "");
     EXPECT_EQ(code, 0u);
 }
 

@@ -85,7 +85,7 @@ TEST_F(LinuxFixture, TheControlDeviceIsOneEntryOfDev) {
 }
 
 TEST_F(LinuxFixture, OnlyCharacterDevicesOpen) {
-    WriteText(Dev.path() / "file", "not a device");
+    test::WriteFileText(Dev.path() / "file", "not a device");
     ASSERT_EQ(::mkfifo((Dev.path() / "fifo").c_str(), 0600), 0);
     struct Case {
         std::string Path;

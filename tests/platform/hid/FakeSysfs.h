@@ -2,17 +2,13 @@
 // the tests of everything that lists hidraw nodes through sysfs.
 #pragma once
 
+#include "TempDir.h"
+
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 namespace qv {
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A hidraw node laid out as sysfs shows it: the class link, the HID device
 // with its uevent and report descriptor, and for USB its interface and device.
@@ -31,11 +27,11 @@ inline void AddNode(const std::filesystem::path& sysRoot, const FakeNode& node) 
     const fs::path usbInterface = usbDevice / "1-1:1.0";
     const fs::path hid = usbInterface / ("hid-" + node.Name);
     if (node.Revision)
-        WriteText(usbDevice / "bcdDevice", *node.Revision + "\n");
+        test::WriteFileText(usbDevice / "bcdDevice", *node.Revision + "\n");
     if (node.NumInterfaces)
-        WriteText(usbDevice / "bNumInterfaces", *node.NumInterfaces + "\n");
-    WriteText(usbInterface / "bInterfaceNumber", node.InterfaceNumber + "\n");
-    WriteText(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + node.HidId + "\nHID_NAME=x\n");
+        test::WriteFileText(usbDevice / "bNumInterfaces", *node.NumInterfaces + "\n");
+    test::WriteFileText(usbInterface / "bInterfaceNumber", node.InterfaceNumber + "\n");
+    test::WriteFileText(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + node.HidId + "\nHID_NAME=x\n");
     if (node.DescriptorFile) {
         fs::copy_file(fs::path(QUORVANE_TEST_DATA) / "hid" / *node.DescriptorFile,
                       hid / "report_descriptor");

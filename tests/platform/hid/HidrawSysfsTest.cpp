@@ -127,7 +127,7 @@ TEST(HidrawPlatform, AnEmptySysfsListsNothing) {
 TEST(HidrawPlatform, OpenSaysWhyItFailed) {
     test::TempDir dev;
     test::TempDir sys;
-    WriteText(dev / "hidraw7", "not a device node");
+    test::WriteFileText(dev / "hidraw7", "not a device node");
     HidrawPlatform platform(dev.path(), sys.path());
     struct Case {
         std::string Path;

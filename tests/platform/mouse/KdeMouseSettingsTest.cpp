@@ -74,10 +74,6 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // The file lies in the sandboxed configuration folder, never the user's.
 struct KdeGlobalsFixture : ::testing::Test {
     fs::path Folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "kde-test";
@@ -110,7 +106,7 @@ TEST_F(KdeGlobalsFixture, CreatesTheFileAndClampsValues) {
 
 TEST_F(KdeGlobalsFixture, KeepsOtherGroupsKeysAndPermissions) {
     fs::create_directories(Folder);
-    WriteText(File, "[General]\nColorScheme=BreezeDark\n\n[KDE]\nDoubleClickInterval=400\n"
+    test::WriteFileText(File, "[General]\nColorScheme=BreezeDark\n\n[KDE]\nDoubleClickInterval=400\n"
                     "LookAndFeelPackage=org.kde.breezedark.desktop\n");
     fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Kde.SetDoubleClickTime(300), Result::Applied);
@@ -125,7 +121,7 @@ TEST_F(KdeGlobalsFixture, KeepsOtherGroupsKeysAndPermissions) {
 
 TEST_F(KdeGlobalsFixture, EditsTheFileALinkPointsAt) {
     fs::create_directories(Folder / "dotfiles");
-    WriteText(Folder / "dotfiles" / "kdeglobals", "[KDE]\nx=1\n");
+    test::WriteFileText(Folder / "dotfiles" / "kdeglobals", "[KDE]\nx=1\n");
     fs::create_symlink("dotfiles/kdeglobals", File);
     EXPECT_EQ(Kde.SetWheelScrollLines(2), Result::Applied);
     EXPECT_TRUE(fs::is_symlink(File));
@@ -135,7 +131,7 @@ TEST_F(KdeGlobalsFixture, EditsTheFileALinkPointsAt) {
 TEST_F(KdeGlobalsFixture, UnusableFilesFailAndStayUntouched) {
     fs::create_directories(Folder);
     const std::string huge(kMaxKdeGlobalsSize + 1, 'a');
-    WriteText(File, huge);
+    test::WriteFileText(File, huge);
     EXPECT_EQ(Kde.SetWheelScrollLines(3), Result::Failed);
     EXPECT_EQ(fs::file_size(File), huge.size());
 
