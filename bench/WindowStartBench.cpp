@@ -4,7 +4,8 @@
 //
 //   bench_window_start [RUNS]        offscreen: the time from the start of the
 //                                    process to the first paint, and the peak
-//                                    resident memory then
+//                                    resident memory then; also the time until
+//                                    that first frame is painted whole
 //   bench_window_start --x11 [RUNS]  on an Xvfb server of its own: the resident
 //                                    memory one second after the window maps
 //
@@ -47,9 +48,14 @@ long ResidentKiB() {
     return -1;
 }
 
-// Reports on the first paint of a window, then ends the program: at once
-// with the time and the peak memory, or a second later with the resident
-// memory.
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+}
+
+// Reports on the first paint of a window, then ends the program: with the
+// time the window's paint began, the peak memory then and the time the whole
+// frame (the window's children too) was painted; or a second later with the
+// resident memory.
 class FirstPaint final : public QObject {
 public:
     explicit FirstPaint(bool ASettle) : FSettle(ASettle) {}
@@ -57,8 +63,7 @@ public:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override {
         if (AEvent->type() == QEvent::Paint && !FDone) {
             FDone = true;
-            const double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+            const double ms = MsSinceStart();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             // exit, not quit: quit would first ask the windows to close.
@@ -69,9 +74,12 @@ public:
                     QCoreApplication::exit(0);
                 });
             } else {
-                std::printf("%.3f %ld\n", ms, usage.ru_maxrss);
-                std::fflush(stdout);
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                // The frame's painting runs to its end before a timer can fire.
+                QTimer::singleShot(0, qApp, [ms, peak = usage.ru_maxrss] {
+                    std::printf("%.3f %ld %.3f\n", ms, peak, MsSinceStart());
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
             }
         }
         return QObject::eventFilter(AObject, AEvent);
@@ -154,9 +162,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--help") {
         std::printf("Usage: bench_window_start [--x11] [RUNS]\n"
                     "Starts the main window and a bare window of the same size RUNS times\n"
-                    "each (7 unless told) and compares them: offscreen, their first paint and\n"
-                    "peak memory; with --x11, on an Xvfb server of its own, their resident\n"
-                    "memory one second after the window maps.\n");
+                    "each (7 unless told) and compares them: offscreen, their first paint,\n"
+                    "peak memory and whole first frame; with --x11, on an Xvfb server of its\n"
+                    "own, their resident memory one second after the window maps.\n");
         return 0;
     }
     const bool x11 = argc > 1 && std::string(argv[1]) == "--x11";
@@ -180,7 +188,7 @@ int main(int argc, char** argv) {
         environment.insert("DISPLAY", server.Display());
         environment.insert("QT_QPA_PLATFORM", "xcb");
     }
-    std::vector<double> times[2], memory[2];
+    std::vector<double> times[2], memory[2], frames[2];
     for (int run = 0; run < runs; ++run) {
         for (int kind = 0; kind < 2; ++kind) {
             QProcess child;
@@ -192,12 +200,13 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const QByteArray output = child.readAllStandardOutput();
-            double ms = 0, kib = 0;
+            double ms = 0, kib = 0, frameMs = 0;
             if (x11 ? std::sscanf(output.constData(), "%lf", &kib) != 1
-                    : std::sscanf(output.constData(), "%lf %lf", &ms, &kib) != 2)
+                    : std::sscanf(output.constData(), "%lf %lf %lf", &ms, &kib, &frameMs) != 3)
                 return 1;
             times[kind].push_back(ms);
             memory[kind].push_back(kib);
+            frames[kind].push_back(frameMs);
         }
     }
     const double bareKiB = Median(memory[0]), mainKiB = Median(memory[1]);
@@ -210,10 +219,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const double bareMs = Median(times[0]), mainMs = Median(times[1]);
-    std::printf("window        first paint   peak RSS\n");
-    std::printf("bare QWidget  %8.1f ms  %8.0f KiB\n", bareMs, bareKiB);
-    std::printf("main window   %8.1f ms  %8.0f KiB\n", mainMs, mainKiB);
-    std::printf("ratio         %8.2f x   %8.2f x   (medians of %d runs; goals: 1.5 x, 1.3 x)\n",
-                mainMs / bareMs, mainKiB / bareKiB, runs);
+    const double bareFrameMs = Median(frames[0]), mainFrameMs = Median(frames[1]);
+    std::printf("window        first paint   peak RSS     frame painted whole\n");
+    std::printf("bare QWidget  %8.1f ms  %8.0f KiB  %8.1f ms\n", bareMs, bareKiB, bareFrameMs);
+    std::printf("main window   %8.1f ms  %8.0f KiB  %8.1f ms\n", mainMs, mainKiB, mainFrameMs);
+    std::printf("ratio         %8.2f x   %8.2f x   %8.2f x\n", mainMs / bareMs, mainKiB / bareKiB,
+                mainFrameMs / bareFrameMs);
+    std::printf("(medians of %d runs; goals: first paint 1.5 x, peak RSS 1.3 x)\n", runs);
     return 0;
 }

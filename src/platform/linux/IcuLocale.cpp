@@ -140,10 +140,6 @@ LanguageData LanguageDataOf(const std::string& language) {
 
 } // namespace
 
-std::unique_ptr<Locale> CreateSystemLocale() {
-    return std::make_unique<IcuLocale>();
-}
-
 std::optional<std::string> LanguageIdOfLocaleName(std::string_view localeName) {
     const std::string_view base = localeName.substr(0, localeName.find_first_of(".@"));
     if (base.empty() || base == "C" || base == "POSIX")

@@ -1,9 +1,11 @@
 #include "platform/linux/IcuLocale.h"
+#include "platform/linux/ShippedLanguageNames.h"
 #include "platform/locale/FixedLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -96,26 +98,54 @@ TEST(LanguageIdOfLocaleName, GivesAnIdentifierForScriptModifiers) {
     EXPECT_FALSE(LanguageIdOfLocaleName(""));
 }
 
+struct NameCase {
+    std::string languageId;
+    std::string name;
+};
+
+const std::vector<NameCase> kNameCases{{"0409", "English"},
+                                       {"0407", "Deutsch"},
+                                       {"0419", "русский"},
+                                       {"0804", "中文（简体）"},
+                                       {"0404", "中文（繁體）"},
+                                       {"0c0a", "español"},
+                                       {"0000", ""},
+                                       {"1234", ""},
+                                       {"409", ""},
+                                       {"04090", ""},
+                                       {"zz09", ""},
+                                       {"", ""}};
+
 TEST(IcuLocale, NamesLanguagesInTheirOwnLanguage) {
     const IcuLocale locale;
-    struct Case {
-        std::string languageId;
-        std::string name;
-    };
-    for (const Case& c : std::vector<Case>{{"0409", "English"},
-                                           {"0407", "Deutsch"},
-                                           {"0419", "русский"},
-                                           {"0804", "中文（简体）"},
-                                           {"0404", "中文（繁體）"},
-                                           {"0c0a", "español"},
-                                           {"0000", ""},
-                                           {"1234", ""},
-                                           {"409", ""},
-                                           {"04090", ""},
-                                           {"zz09", ""},
-                                           {"", ""}}) {
+    for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.languageId);
         EXPECT_EQ(locale.NativeLanguageName(c.languageId), c.name);
+    }
+}
+
+// The system locale takes the shipped languages' names from the build's
+// table and asks ICU for the others: the same names either way.
+TEST(SystemLocale, NamesLanguagesAsIcuDoes) {
+    const auto locale = CreateSystemLocale();
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.languageId);
+        EXPECT_EQ(locale->NativeLanguageName(c.languageId), c.name);
+    }
+}
+
+TEST(SystemLocale, TheShippedNamesAreIcusOwnInEitherCase) {
+    const IcuLocale icu;
+    const auto system = CreateSystemLocale();
+    ASSERT_FALSE(ShippedLanguageNames().empty());
+    for (const auto& [id, name] : ShippedLanguageNames()) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name, icu.NativeLanguageName(id));
+        std::string lower(id);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(system->NativeLanguageName(lower), name);
     }
 }
 
