@@ -187,31 +187,18 @@ std::optional<TRulesError> TAppProfileRules::Set(std::string_view AProgram, int 
     if (!ValidProgramName(AProgram) || (ASlot != 0 && ASlot != 1))
         return TRulesError{TRulesFault::BadProgramName};
     auto& list = (*FDocument)["rules"];
-    // The text written must be one the reader takes back: a change that
-    // would take it past the size cap is undone and refused.
-    const auto fits = [this] { return Serialise().size() <= kAppProfileRulesFileLimit; };
-    const TRulesError tooLarge{TRulesFault::TooLarge, kAppProfileRulesFileLimit};
     for (std::size_t i = 0; i < FRules.size(); ++i) {
         if (SameProgramName(FRules[i].Program, AProgram)) {
-            const int before = FRules[i].Slot;
             FRules[i].Slot = ASlot;
             list[i]["profile"] = ASlot + 1;
-            if (fits())
-                return std::nullopt;
-            FRules[i].Slot = before;
-            list[i]["profile"] = before + 1;
-            return tooLarge;
+            return std::nullopt;
         }
     }
     if (FRules.size() >= kAppProfileRuleLimit)
         return TRulesError{TRulesFault::TooManyRules, kAppProfileRuleLimit};
     FRules.push_back({std::string(AProgram), ASlot});
     list.push_back(ordered_json{{"program", std::string(AProgram)}, {"profile", ASlot + 1}});
-    if (fits())
-        return std::nullopt;
-    FRules.pop_back();
-    list.erase(list.size() - 1);
-    return tooLarge;
+    return std::nullopt;
 }
 
 std::string TAppProfileRules::Serialise() const {

@@ -89,7 +89,8 @@ public:
     std::optional<int> SlotForProgram(std::string_view AProgram) const;
 
     // Makes `AProgram` use slot `ASlot` (0 or 1): the rule naming it changes,
-    // or a new one is added at the end.
+    // or a new one is added at the end. The size cap is the writer's to
+    // check, on the text it writes (TAppProfileRulesFile::SetRule).
     std::optional<TRulesError> Set(std::string_view AProgram, int ASlot);
 
     // The text to write: the file as read, with the changes made by Set.

@@ -65,6 +65,11 @@ std::optional<TRulesError> TAppProfileRulesFile::SetRule(std::string_view AProgr
         return refused;
 
     const std::string text = read.Rules.Serialise();
+    // The text written must be one the reader takes back: a change that
+    // would take it past the size cap is refused, and FRead keeps the
+    // document as it was read.
+    if (text.size() > kAppProfileRulesFileLimit)
+        return TRulesError{TRulesFault::TooLarge, kAppProfileRulesFileLimit};
     std::error_code error;
     fs::create_directories(FPath.parent_path(), error);
     if (!error)

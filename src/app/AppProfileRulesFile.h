@@ -33,7 +33,8 @@ public:
 
     // Reads the file afresh and makes `AProgram` use slot `ASlot`, writing
     // the file atomically (its folder is made when missing). Nothing is
-    // written when the file is broken or the change is refused.
+    // written when the file is broken or the change is refused, among others
+    // when the text would pass the size cap the reader holds to.
     std::optional<TRulesError> SetRule(std::string_view AProgram, int ASlot);
 
 private:

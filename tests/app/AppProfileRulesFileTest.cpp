@@ -107,6 +107,30 @@ TEST_F(RulesFileTest, AFileTooLargeIsRefusedUnread) {
     EXPECT_EQ(fs::file_size(path), kAppProfileRulesFileLimit + 2);
 }
 
+// Whatever is written is read back: a rule that would take the file past
+// the size cap is refused and changes neither the file nor the rules held.
+TEST_F(RulesFileTest, ARuleThatWouldPassTheSizeCapIsRefused) {
+    std::string text = R"({"rules": [{"program": "gimp", "profile": 1}], "other": ")";
+    text += std::string(kAppProfileRulesFileLimit - text.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), kAppProfileRulesFileLimit);
+    fs::create_directories(path.parent_path());
+    Write(path, text);
+    TAppProfileRulesFile file(path);
+    ASSERT_FALSE(file.SetRule("gimp", 1)); // compact, the file shrank
+    const std::string written = Read(path);
+    ASSERT_LT(written.size(), text.size());
+
+    const std::string name(kAppProfileProgramNameLimit, 'p');
+    EXPECT_EQ(file.SetRule(name, 0),
+              (TRulesError{TRulesFault::TooLarge, kAppProfileRulesFileLimit}));
+    EXPECT_EQ(Read(path), written);
+    const TRulesRead& held = file.Current();
+    EXPECT_FALSE(held.Error);
+    EXPECT_EQ(held.Rules.Rules(), (std::vector<TAppProfileRule>{{"gimp", 1}}));
+    EXPECT_EQ(held.Rules.Serialise(), written);
+    EXPECT_FALSE(ReadAppProfileRules(path).Error);
+}
+
 // Neither is written over; a FIFO must not hold the monitor's thread until
 // something writes to it.
 TEST_F(RulesFileTest, AFolderOrAFifoInPlaceOfTheFileCannotBeRead) {

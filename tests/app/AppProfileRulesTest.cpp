@@ -179,24 +179,6 @@ TEST(AppProfileRules, RefusesTextsBeyondTheBounds) {
               (TRulesError{TRulesFault::TooDeep, kAppProfileRulesDepthLimit}));
 }
 
-// Whatever is written is read back: a rule that would take the file past
-// the size cap is refused and changes nothing.
-TEST(AppProfileRules, ARuleThatWouldPassTheSizeCapIsRefused) {
-    std::string text = R"({"rules": [{"program": "gimp", "profile": 1}], "other": ")";
-    text += std::string(kAppProfileRulesFileLimit - text.size() - 2, 'x') + "\"}";
-    ASSERT_EQ(text.size(), kAppProfileRulesFileLimit);
-    TRulesRead read = TAppProfileRules::Parse(text);
-    ASSERT_FALSE(read.Error);
-    EXPECT_FALSE(read.Rules.Set("gimp", 1)); // compact, the file shrank
-    const std::string written = read.Rules.Serialise();
-    const TRulesError tooLarge{TRulesFault::TooLarge, kAppProfileRulesFileLimit};
-    std::string name(kAppProfileProgramNameLimit, 'p');
-    EXPECT_EQ(read.Rules.Set(name, 0), tooLarge);
-    EXPECT_EQ(read.Rules.Serialise(), written);
-    EXPECT_EQ(read.Rules.Rules(), (std::vector<TAppProfileRule>{{"gimp", 1}}));
-    EXPECT_FALSE(TAppProfileRules::Parse(written).Error);
-}
-
 // A file with a key of another program holding `levels` nested arrays or
 // objects; the file's own object is the first level.
 std::string NestedUnder(std::size_t levels, bool objects) {

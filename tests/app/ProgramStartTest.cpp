@@ -9,6 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
 namespace qv {
 namespace {
 
@@ -109,6 +114,29 @@ TEST(CompanionContract, MessageNumbersAndNamesStayFixed) {
     EXPECT_EQ(kMonitorProgramLinux, "quorvane-monitor");
     EXPECT_EQ(kSingleInstanceName, kConfigWindowClass);
     static_assert(sizeof(TCompanionMessage::WParam) == 8 && sizeof(TCompanionMessage::LParam) == 8);
+}
+
+// Both the window messages and the session bus take each endpoint's messages
+// from one list; the bus's method names are shared with other programs too.
+TEST(CompanionContract, EachEndpointAcceptsItsOwnMessagesUnderFixedBusNames) {
+    using enum TCompanionEndpoint;
+    using TAccepted = std::tuple<TCompanionEndpoint, std::uint32_t, std::string_view>;
+    const std::vector<TAccepted> expected{{Monitor, 7035, "ProfileActivated"},
+                                          {Monitor, 7037, "LanguageChanged"},
+                                          {Configuration, 7036, "Close"},
+                                          {Configuration, 7038, "TakeRecordedMacro"},
+                                          {Configuration, 7040, "SelectProfile"}};
+    std::vector<TAccepted> listed;
+    for (const TCompanionMethod& method : kCompanionMethods)
+        listed.emplace_back(method.Endpoint, method.Message, method.Name);
+    EXPECT_EQ(listed, expected);
+    for (const TCompanionEndpoint endpoint : {Monitor, Configuration})
+        for (std::uint32_t message = 7034; message <= 7041; ++message) {
+            const bool accepted = std::ranges::any_of(expected, [&](const TAccepted& AEntry) {
+                return std::get<0>(AEntry) == endpoint && std::get<1>(AEntry) == message;
+            });
+            EXPECT_EQ(CompanionMethodOf(endpoint, message) != nullptr, accepted) << message;
+        }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // as not running, and messages go nowhere.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,41 @@ enum class TCompanionEndpoint : std::uint8_t {
     Monitor,      // the monitor program: accepts 7035 and 7037
     Configuration // the configuration window: accepts 7036, 7038 and 7040
 };
+
+// Which of a message's parameters travel with it on a bus that carries them
+// as arguments; a window message always carries both.
+enum class TCompanionArguments : std::uint8_t { None, WParam, WParamAndLParam };
+
+// A message one endpoint accepts, and the method name it has on the session bus.
+struct TCompanionMethod {
+    TCompanionEndpoint Endpoint;
+    std::uint32_t Message;
+    const char* Name;
+    TCompanionArguments Arguments;
+};
+
+// Every message an endpoint accepts; any other is not handed to its receiver.
+inline constexpr std::array<TCompanionMethod, 5> kCompanionMethods{{
+    {TCompanionEndpoint::Monitor, kMsgProfileActivated, "ProfileActivated",
+     TCompanionArguments::WParamAndLParam},
+    {TCompanionEndpoint::Monitor, kMsgLanguageChanged, "LanguageChanged",
+     TCompanionArguments::WParam},
+    {TCompanionEndpoint::Configuration, kMsgCloseConfiguration, "Close", TCompanionArguments::None},
+    {TCompanionEndpoint::Configuration, kMsgRecordedMacroReady, "TakeRecordedMacro",
+     TCompanionArguments::None},
+    {TCompanionEndpoint::Configuration, kMsgSelectProfile, "SelectProfile",
+     TCompanionArguments::WParam},
+}};
+
+// The entry of kCompanionMethods for AMessage at AEndpoint; null when the
+// endpoint does not accept it.
+constexpr const TCompanionMethod* CompanionMethodOf(TCompanionEndpoint AEndpoint,
+                                                    std::uint32_t AMessage) {
+    for (const TCompanionMethod& method : kCompanionMethods)
+        if (method.Endpoint == AEndpoint && method.Message == AMessage)
+            return &method;
+    return nullptr;
+}
 
 enum class TDelivery : std::uint8_t {
     Delivered,  // the receiver took the message and answered

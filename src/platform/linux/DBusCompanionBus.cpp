@@ -9,39 +9,18 @@
 #include <QMetaObject>
 #include <QProcess>
 
-#include <array>
 #include <optional>
 
 namespace qv {
 namespace {
 
-// Which of a message's parameters travel as arguments.
-enum class TArguments : std::uint8_t { None, WParam, WParamAndLParam };
-
-struct TMethod {
-    TCompanionEndpoint Endpoint;
-    std::uint32_t Message;
-    const char* Name;
-    TArguments Arguments;
-};
-
-constexpr std::array<TMethod, 5> kMethods{{
-    {TCompanionEndpoint::Monitor, kMsgProfileActivated, "ProfileActivated",
-     TArguments::WParamAndLParam},
-    {TCompanionEndpoint::Monitor, kMsgLanguageChanged, "LanguageChanged", TArguments::WParam},
-    {TCompanionEndpoint::Configuration, kMsgCloseConfiguration, "Close", TArguments::None},
-    {TCompanionEndpoint::Configuration, kMsgRecordedMacroReady, "TakeRecordedMacro",
-     TArguments::None},
-    {TCompanionEndpoint::Configuration, kMsgSelectProfile, "SelectProfile", TArguments::WParam},
-}};
-
-const char* SignatureOf(TArguments AArguments) {
+const char* SignatureOf(TCompanionArguments AArguments) {
     switch (AArguments) {
-    case TArguments::None:
+    case TCompanionArguments::None:
         return "";
-    case TArguments::WParam:
+    case TCompanionArguments::WParam:
         return "t";
-    case TArguments::WParamAndLParam:
+    case TCompanionArguments::WParamAndLParam:
         return "tx";
     }
     return "";
@@ -55,22 +34,20 @@ QString Q(std::string_view AText) {
 // the endpoint does not accept.
 std::optional<QDBusMessage> CallOf(TCompanionEndpoint AEndpoint,
                                    const TCompanionMessage& AMessage) {
-    for (const TMethod& method : kMethods) {
-        if (method.Endpoint != AEndpoint || method.Message != AMessage.Message)
-            continue;
-        const TBusAddress address = BusAddressOf(AEndpoint);
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(Q(address.Service), Q(address.Path),
-                                           Q(address.Interface), QString::fromLatin1(method.Name));
-        if (method.Arguments != TArguments::None)
-            call << QVariant::fromValue<qulonglong>(AMessage.WParam);
-        if (method.Arguments == TArguments::WParamAndLParam)
-            call << QVariant::fromValue<qlonglong>(AMessage.LParam);
-        // Nothing is started on the bus's behalf: a missing monitor stays missing.
-        call.setAutoStartService(false);
-        return call;
-    }
-    return std::nullopt;
+    const TCompanionMethod* method = CompanionMethodOf(AEndpoint, AMessage.Message);
+    if (method == nullptr)
+        return std::nullopt;
+    const TBusAddress address = BusAddressOf(AEndpoint);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Q(address.Service), Q(address.Path), Q(address.Interface),
+                                       QString::fromLatin1(method->Name));
+    if (method->Arguments != TCompanionArguments::None)
+        call << QVariant::fromValue<qulonglong>(AMessage.WParam);
+    if (method->Arguments == TCompanionArguments::WParamAndLParam)
+        call << QVariant::fromValue<qlonglong>(AMessage.LParam);
+    // Nothing is started on the bus's behalf: a missing monitor stays missing.
+    call.setAutoStartService(false);
+    return call;
 }
 
 // The <interface> part of a node's introspection data.
@@ -112,8 +89,8 @@ public:
         const QString interfaceName = Q(BusAddressOf(FEndpoint).Interface);
         if (!AMessage.interface().isEmpty() && AMessage.interface() != interfaceName)
             return false; // Qt answers "unknown interface"
-        const TMethod* found = nullptr;
-        for (const TMethod& method : kMethods)
+        const TCompanionMethod* found = nullptr;
+        for (const TCompanionMethod& method : kCompanionMethods)
             if (method.Endpoint == FEndpoint && AMessage.member() == QLatin1String(method.Name))
                 found = &method;
         if (!found)

@@ -26,13 +26,6 @@ const wchar_t* CaptionToShow(TCompanionEndpoint endpoint) {
     return endpoint == TCompanionEndpoint::Monitor ? L"QX_MONITOR_EX" : L"QX_CONFIG_EX";
 }
 
-bool Accepts(TCompanionEndpoint endpoint, UINT message) {
-    if (endpoint == TCompanionEndpoint::Monitor)
-        return message == kMsgProfileActivated || message == kMsgLanguageChanged;
-    return message == kMsgCloseConfiguration || message == kMsgRecordedMacroReady ||
-           message == kMsgSelectProfile;
-}
-
 class WindowMessageBus final : public CompanionBus {
 public:
     ~WindowMessageBus() override {
@@ -107,7 +100,8 @@ private:
                               reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
         const auto* receiver = reinterpret_cast<const Receiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (receiver != nullptr && receiver->Handle && Accepts(receiver->Endpoint, message)) {
+        if (receiver != nullptr && receiver->Handle &&
+            CompanionMethodOf(receiver->Endpoint, message) != nullptr) {
             // A window message has no later answer: its sender is done when
             // this procedure returns, whether the work ran or was held.
             receiver->Handle({message, static_cast<std::uint64_t>(wParam),
