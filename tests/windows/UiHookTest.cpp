@@ -126,8 +126,9 @@ TEST_F(UiHook, KeysReachTheCallbackWithTheirFields) {
         EXPECT_EQ(seen.Event.vkCode, expected[i][0]) << i;
         EXPECT_EQ(seen.Message, expected[i][1]) << i;
         EXPECT_EQ(seen.Event.flags & (kHookFlagExtended | kHookFlagReleased), expected[i][2]) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(seen.Event.time, recorder_.Events[i - 1].Event.time) << i;
+        }
     }
     EXPECT_EQ(gKeyDowns['A'], 1);
     EXPECT_EQ(gKeyDowns[VK_RIGHT], 1);
