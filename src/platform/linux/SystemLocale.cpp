@@ -1,11 +1,18 @@
 #include "platform/linux/IcuLocale.h"
 #include "platform/linux/ShippedLanguageNames.h"
+#include "platform/locale/FixedLocale.h"
 
-#include <algorithm>
-#include <cctype>
+#include <map>
 
 namespace qv {
 namespace {
+
+std::map<std::string, std::string> ShippedNameTable() {
+    std::map<std::string, std::string> names;
+    for (const ShippedLanguageName& language : ShippedLanguageNames())
+        names.emplace(language.Id, language.Name);
+    return names;
+}
 
 // ICU's locale service, with the shipped languages' names from the build.
 class SystemLocale final : public Locale {
@@ -13,19 +20,13 @@ public:
     std::string DefaultLanguageId() const override { return FIcu.DefaultLanguageId(); }
 
     std::string NativeLanguageName(std::string_view languageId) const override {
-        const auto shipped = ShippedLanguageNames();
-        const auto entry = std::find_if(shipped.begin(), shipped.end(), [&](const auto& language) {
-            return std::equal(languageId.begin(), languageId.end(), language.Id.begin(),
-                              language.Id.end(), [](char given, char known) {
-                                  return std::toupper(static_cast<unsigned char>(given)) == known;
-                              });
-        });
-        return entry != shipped.end() ? std::string(entry->Name)
-                                      : FIcu.NativeLanguageName(languageId);
+        std::string name = FShipped.NativeLanguageName(languageId);
+        return name.empty() ? FIcu.NativeLanguageName(languageId) : name;
     }
 
 private:
     IcuLocale FIcu;
+    FixedLocale FShipped{{}, ShippedNameTable()};
 };
 
 } // namespace
