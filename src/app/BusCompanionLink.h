@@ -12,7 +12,7 @@ namespace qv {
 class TBusCompanionLink final : public TCompanionLink {
 public:
     // ABus must outlive the link.
-    explicit TBusCompanionLink(CompanionBus& ABus) : FBus(ABus) {}
+    explicit TBusCompanionLink(CompanionClient& ABus) : FBus(ABus) {}
 
     void Send(const TCompanionMessage& AMessage) override;
     // A running monitor has no window to raise (it sits in the tray), so
@@ -21,7 +21,7 @@ public:
     void ShowMonitor(const std::filesystem::path& AProgramFolder) override;
 
 private:
-    CompanionBus& FBus;
+    CompanionClient& FBus;
 };
 
 } // namespace qv

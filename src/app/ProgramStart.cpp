@@ -15,7 +15,7 @@ TProgramStart ClaimProgramInstance(std::string_view AName) {
     return start;
 }
 
-TWindowPresence ConfigurationWindowPresence(CompanionBus* ABus) {
+TWindowPresence ConfigurationWindowPresence(CompanionClient* ABus) {
     if (ABus && ABus->Running(TCompanionEndpoint::Configuration))
         return TWindowPresence::Reachable;
     if (ProbeSingleInstance(kSingleInstanceName) == InstanceState::Running)

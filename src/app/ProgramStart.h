@@ -37,6 +37,6 @@ enum class TWindowPresence : std::uint8_t {
 // Whether the configuration window runs (its guard tells, the bus alone
 // cannot: there may be none) and whether ABus (may be null) reaches it. A
 // guard that cannot be looked at counts as no window.
-TWindowPresence ConfigurationWindowPresence(CompanionBus* ABus);
+TWindowPresence ConfigurationWindowPresence(CompanionClient* ABus);
 
 } // namespace qv

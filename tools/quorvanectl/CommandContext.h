@@ -31,7 +31,7 @@ struct CommandContext {
         makePlatform = MakeHidPlatform;
     // Reaches the configuration window and the monitor on the session bus;
     // empty, or a null result, when there is none to reach.
-    std::function<std::unique_ptr<CompanionBus>()> makeCompanionBus = nullptr;
+    std::function<std::unique_ptr<CompanionClient>()> makeCompanionClient = nullptr;
 };
 
 } // namespace qv::cli

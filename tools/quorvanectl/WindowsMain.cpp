@@ -14,6 +14,6 @@
 int main() {
     const std::vector<std::string> arguments = qv::win::ProgramArguments();
     qv::cli::CommandContext context{std::cout, std::cerr, qv::ExecutableFolder()};
-    context.makeCompanionBus = [] { return qv::CreateWindowMessageCompanionBus(); };
+    context.makeCompanionClient = [] { return qv::CreateWindowMessageCompanionBus(); };
     return qv::cli::RunCommandLine(arguments, context);
 }

@@ -2,9 +2,7 @@
 #include "CommandLine.h"
 
 #include "app/ProgramPaths.h"
-#include "platform/linux/DBusCompanionBus.h"
-
-#include <QCoreApplication>
+#include "platform/linux/GDBusCompanionClient.h"
 
 #include <iostream>
 #include <optional>
@@ -18,13 +16,7 @@ int main(int argc, char** argv) {
                                     folders ? std::optional(folders->Data) : std::nullopt};
     if (folders)
         context.libraryFolder = folders->Library;
-    // Qt's bus connection wants an application object; only the commands that
-    // talk to the window or the monitor make one.
-    std::optional<QCoreApplication> qt;
-    context.makeCompanionBus = [&qt, &argc, argv] {
-        if (!QCoreApplication::instance())
-            qt.emplace(argc, argv);
-        return qv::CreateSessionCompanionBus();
-    };
+    // Only the commands that talk to the window or the monitor connect.
+    context.makeCompanionClient = qv::CreateSessionCompanionClient;
     return qv::cli::RunCommandLine(arguments, context);
 }

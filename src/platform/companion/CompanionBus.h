@@ -86,9 +86,10 @@ enum class TDelivery : std::uint8_t {
 using TCompanionAnswer = std::function<void()>;
 using TCompanionReceiver = std::function<void(const TCompanionMessage&, TCompanionAnswer)>;
 
-class CompanionBus {
+// What a program needs to reach the others: quorvanectl only calls.
+class CompanionClient {
 public:
-    virtual ~CompanionBus() = default;
+    virtual ~CompanionClient() = default;
 
     // Somebody serves AEndpoint now ("the window exists").
     virtual bool Running(TCompanionEndpoint AEndpoint) = 0;
@@ -100,15 +101,19 @@ public:
     // it could not even be sent.
     virtual bool Post(TCompanionEndpoint AEndpoint, const TCompanionMessage& AMessage) = 0;
 
+    // Starts AProgram detached, in its own folder, and returns at once; no
+    // result, since a missing monitor is no fault.
+    virtual void StartProgram(const std::filesystem::path& AProgram) = 0;
+};
+
+// What the window and the monitor need: they are reached as well.
+class CompanionBus : public CompanionClient {
+public:
     // Serves AEndpoint: claims it (one program at a time) and hands every
     // message it accepts to AReceiver, on the thread that made this object,
     // from that thread's event loop. False when another program serves it,
     // or there is no bus. The endpoint is given up when this object goes.
     virtual bool Serve(TCompanionEndpoint AEndpoint, TCompanionReceiver AReceiver) = 0;
-
-    // Starts AProgram detached, in its own folder, and returns at once; no
-    // result, since a missing monitor is no fault.
-    virtual void StartProgram(const std::filesystem::path& AProgram) = 0;
 };
 
 } // namespace qv

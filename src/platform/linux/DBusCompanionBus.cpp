@@ -14,18 +14,6 @@
 namespace qv {
 namespace {
 
-const char* SignatureOf(TCompanionArguments AArguments) {
-    switch (AArguments) {
-    case TCompanionArguments::None:
-        return "";
-    case TCompanionArguments::WParam:
-        return "t";
-    case TCompanionArguments::WParamAndLParam:
-        return "tx";
-    }
-    return "";
-}
-
 QString Q(std::string_view AText) {
     return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
 }
@@ -63,13 +51,6 @@ QString InterfaceXml(const char* ANodeXml) {
 
 } // namespace
 
-TBusAddress BusAddressOf(TCompanionEndpoint AEndpoint) {
-    if (AEndpoint == TCompanionEndpoint::Monitor)
-        return {"org.quorvane.Monitor", "/org/quorvane/Monitor", "org.quorvane.Monitor"};
-    return {"org.quorvane.Configuration", "/org/quorvane/Configuration",
-            "org.quorvane.Configuration"};
-}
-
 // One served endpoint. The bus's own thread hands calls to it; each is
 // passed on to the receiver from the event loop of the thread that made the
 // endpoint, and answered when the receiver says it has been carried out.
@@ -95,11 +76,11 @@ public:
                 found = &method;
         if (!found)
             return false;
-        if (AMessage.signature() != QLatin1String(SignatureOf(found->Arguments))) {
+        if (AMessage.signature() != QLatin1String(BusSignatureOf(found->Arguments))) {
             AConnection.send(AMessage.createErrorReply(
                 QDBusError::InvalidArgs, QStringLiteral("%1 takes the arguments \"%2\"")
                                              .arg(QLatin1String(found->Name),
-                                                  QLatin1String(SignatureOf(found->Arguments)))));
+                                                  QLatin1String(BusSignatureOf(found->Arguments)))));
             return true;
         }
         const QList<QVariant> arguments = AMessage.arguments();

@@ -1,28 +1,18 @@
-// The companion link on the Linux session bus, through QtDBus. Each endpoint
-// is a well-known bus name with one object and one interface (documented in
-// data/dbus/); a message is a method call whose arguments are the message's
-// WParam (D-Bus type t) and LParam (x), as far as the message uses them.
-// "The window exists" means the name has an owner; serving an endpoint means
+// The companion link on the Linux session bus, through QtDBus, for the
+// programs that serve an endpoint (see CompanionBusAddress.h for where each
+// lives). "The window exists" means the name has an owner; serving an endpoint means
 // owning its name, which the bus gives to one connection at a time.
 #pragma once
 
 #include "platform/companion/CompanionBus.h"
+#include "platform/linux/CompanionBusAddress.h"
 
 #include <QDBusConnection>
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace qv {
-
-struct TBusAddress {
-    std::string_view Service; // the well-known name
-    std::string_view Path;
-    std::string_view Interface;
-};
-
-TBusAddress BusAddressOf(TCompanionEndpoint AEndpoint);
 
 class DBusCompanionBus : public CompanionBus {
 public:

@@ -65,10 +65,10 @@ public:
         if (FReached)
             return;
         FReached = true;
-        if (FContext.makeCompanionBus)
-            FBus = FContext.makeCompanionBus();
-        if (FBus)
-            FLink.emplace(*FBus);
+        if (FContext.makeCompanionClient)
+            FClient = FContext.makeCompanionClient();
+        if (FClient)
+            FLink.emplace(*FClient);
     }
     void Send(const TCompanionMessage& AMessage) override {
         Reach();
@@ -84,7 +84,7 @@ public:
 private:
     CommandContext& FContext;
     bool FReached = false;
-    std::unique_ptr<CompanionBus> FBus;
+    std::unique_ptr<CompanionClient> FClient;
     std::optional<TBusCompanionLink> FLink;
 };
 

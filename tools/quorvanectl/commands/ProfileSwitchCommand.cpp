@@ -16,8 +16,8 @@ CLI::App* ProfileSwitchCommand::Register(CLI::App& parent) {
 }
 
 int ProfileSwitchCommand::Run(CommandContext& context) {
-    std::unique_ptr<CompanionBus> bus =
-        context.makeCompanionBus ? context.makeCompanionBus() : nullptr;
+    std::unique_ptr<CompanionClient> bus =
+        context.makeCompanionClient ? context.makeCompanionClient() : nullptr;
     // The window holds the profiles while it runs: it switches, so that
     // neither overwrites the other's saves.
     const TWindowPresence presence = ConfigurationWindowPresence(bus.get());
@@ -64,7 +64,7 @@ int ProfileSwitchCommand::WindowSwitched(CommandContext& context) {
     return kExitSuccess;
 }
 
-int ProfileSwitchCommand::SwitchHere(CommandContext& context, CompanionBus* bus) {
+int ProfileSwitchCommand::SwitchHere(CommandContext& context, CompanionClient* bus) {
     ProfileSession session(context);
     std::optional<TBusCompanionLink> monitor;
     if (bus)

@@ -18,7 +18,7 @@ public:
 private:
     int WindowSwitched(CommandContext& context);
     int WindowUnreachable(CommandContext& context);
-    int SwitchHere(CommandContext& context, CompanionBus* bus);
+    int SwitchHere(CommandContext& context, CompanionClient* bus);
 
     int FSlot = 1;
 };
