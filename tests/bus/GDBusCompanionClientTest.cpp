@@ -3,11 +3,14 @@
 // and argument type. Run under dbus-run-session (run-on-private-bus.sh).
 #include "BusPeer.h"
 #include "OffscreenApplication.h"
+#include "TempDir.h"
 #include "platform/linux/GDBusCompanionClient.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
+#include <sstream>
 
 namespace qv {
 namespace {
@@ -100,6 +103,21 @@ TEST_F(GDBusCompanionClientTest, AReceiverThatHoldsItsAnswerIsNoAnswerAfterTheTi
     monitor.Release();
     EXPECT_GE(waited, 400ms); // the bus's timers may fire a little early
     EXPECT_LT(waited, 5s);
+}
+
+// The monitor is started detached, in its own folder.
+TEST_F(GDBusCompanionClientTest, StartsAProgramInItsFolder) {
+    test::TempDir folder;
+    const std::filesystem::path program = folder.path() / "stand-in monitor";
+    const std::filesystem::path written = folder.path() / "started in";
+    test::WriteFileText(program, "#!/bin/sh\npwd -P > started.tmp && mv started.tmp 'started in'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    client_->StartProgram(program);
+    ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(written); }));
+    std::ifstream in(written);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), std::filesystem::canonical(folder.path()).string() + "\n");
 }
 
 } // namespace
