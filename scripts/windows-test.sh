@@ -70,9 +70,12 @@ wineserver -w
 prefix_ready=$(date +%s)
 
 # --- the cross build (ui.local is compiled by the Windows tool under Wine) ---
+# ccache only where it is installed, as in scripts/build.sh; an empty value
+# clears one an earlier configure cached.
+launcher=$(command -v ccache || true)
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" >/dev/null
 cmake --build build-windows
 built=$(date +%s)
 
