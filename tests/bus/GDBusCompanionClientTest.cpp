@@ -1,10 +1,10 @@
 // quorvanectl's GDBus client against the endpoints that the window and the
 // monitor serve through QtDBus: the two sides must agree on every name, path
 // and argument type. Run under dbus-run-session (run-on-private-bus.sh).
+#include "platform/linux/GDBusCompanionClient.h"
 #include "BusPeer.h"
 #include "OffscreenApplication.h"
 #include "TempDir.h"
-#include "platform/linux/GDBusCompanionClient.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ constexpr auto kAnswerTime = 5s;
 // main thread's events go on, as they would between two processes.
 template <typename F> auto WhileEventsRun(F AWork) {
     auto result = std::async(std::launch::async, std::move(AWork));
-    EXPECT_TRUE(test::WaitUntil(
-        [&] { return result.wait_for(0s) == std::future_status::ready; }, 30s));
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 30s));
     return result.get();
 }
 
@@ -72,8 +72,8 @@ TEST_F(GDBusCompanionClientTest, EveryMessageArrivesWithTheParametersItCarries) 
 TEST_F(GDBusCompanionClientTest, NobodyServingIsNoReceiver) {
     EXPECT_FALSE(client_->Running(TCompanionEndpoint::Configuration));
     EXPECT_EQ(WhileEventsRun([&] {
-                  return client_->Send(TCompanionEndpoint::Configuration,
-                                       {kMsgSelectProfile, 1, 0}, kAnswerTime);
+                  return client_->Send(TCompanionEndpoint::Configuration, {kMsgSelectProfile, 1, 0},
+                                       kAnswerTime);
               }),
               TDelivery::NoReceiver);
 }
@@ -94,11 +94,11 @@ TEST_F(GDBusCompanionClientTest, AReceiverThatHoldsItsAnswerIsNoAnswerAfterTheTi
     BusPeer monitor("hanging monitor");
     ASSERT_TRUE(monitor.ServeMonitor(/*AHang=*/true));
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(WhileEventsRun([&] {
-                  return client_->Send(TCompanionEndpoint::Monitor, {kMsgLanguageChanged, 1, 0},
-                                       500ms);
-              }),
-              TDelivery::NoAnswer);
+    EXPECT_EQ(
+        WhileEventsRun([&] {
+            return client_->Send(TCompanionEndpoint::Monitor, {kMsgLanguageChanged, 1, 0}, 500ms);
+        }),
+        TDelivery::NoAnswer);
     const auto waited = std::chrono::steady_clock::now() - before;
     monitor.Release();
     EXPECT_GE(waited, 400ms); // the bus's timers may fire a little early
@@ -110,7 +110,8 @@ TEST_F(GDBusCompanionClientTest, StartsAProgramInItsFolder) {
     test::TempDir folder;
     const std::filesystem::path program = folder.path() / "stand-in monitor";
     const std::filesystem::path written = folder.path() / "started in";
-    test::WriteFileText(program, "#!/bin/sh\npwd -P > started.tmp && mv started.tmp 'started in'\n");
+    test::WriteFileText(program,
+                        "#!/bin/sh\npwd -P > started.tmp && mv started.tmp 'started in'\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     client_->StartProgram(program);
     ASSERT_TRUE(test::WaitUntil([&] { return std::filesystem::exists(written); }));

@@ -78,9 +78,10 @@ public:
             return false;
         if (AMessage.signature() != QLatin1String(BusSignatureOf(found->Arguments))) {
             AConnection.send(AMessage.createErrorReply(
-                QDBusError::InvalidArgs, QStringLiteral("%1 takes the arguments \"%2\"")
-                                             .arg(QLatin1String(found->Name),
-                                                  QLatin1String(BusSignatureOf(found->Arguments)))));
+                QDBusError::InvalidArgs,
+                QStringLiteral("%1 takes the arguments \"%2\"")
+                    .arg(QLatin1String(found->Name),
+                         QLatin1String(BusSignatureOf(found->Arguments)))));
             return true;
         }
         const QList<QVariant> arguments = AMessage.arguments();

@@ -1,7 +1,8 @@
 // The companion link on the Linux session bus, through QtDBus, for the
-// programs that serve an endpoint (see CompanionBusAddress.h for where each
-// lives). "The window exists" means the name has an owner; serving an endpoint means
-// owning its name, which the bus gives to one connection at a time.
+// programs that serve an endpoint (CompanionBusAddress.h tells where each
+// lives). "The window exists" means the name has an owner; serving an
+// endpoint means owning its name, which the bus gives to one connection at
+// a time.
 #pragma once
 
 #include "platform/companion/CompanionBus.h"

@@ -40,8 +40,8 @@ GVariant* ArgumentsOf(const TCompanionMethod& AMethod, const TCompanionMessage& 
 
 // GDBus reads -1 as its own default and G_MAXINT as no limit at all.
 int TimeoutOf(std::chrono::milliseconds ATimeout) {
-    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(ATimeout.count(), 0,
-                                                                       G_MAXINT - 1));
+    return static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(ATimeout.count(), 0, G_MAXINT - 1));
 }
 
 bool NobodyServes(const GError* AError) {
@@ -53,7 +53,8 @@ bool NobodyServes(const GError* AError) {
 class GDBusCompanionClient final : public CompanionClient {
 public:
     // AConnection: null behaves as a bus with nobody on it.
-    explicit GDBusCompanionClient(ConnectionPtr AConnection) : FConnection(std::move(AConnection)) {}
+    explicit GDBusCompanionClient(ConnectionPtr AConnection)
+        : FConnection(std::move(AConnection)) {}
 
     ~GDBusCompanionClient() override {
         // What was posted leaves before the program ends.
@@ -109,9 +110,9 @@ public:
                                                              address.Interface, method->Name));
         if (GVariant* arguments = ArgumentsOf(*method, AMessage))
             g_dbus_message_set_body(call.get(), arguments);
-        g_dbus_message_set_flags(call.get(),
-                                 static_cast<GDBusMessageFlags>(G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED |
-                                                                G_DBUS_MESSAGE_FLAGS_NO_AUTO_START));
+        g_dbus_message_set_flags(
+            call.get(), static_cast<GDBusMessageFlags>(G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED |
+                                                       G_DBUS_MESSAGE_FLAGS_NO_AUTO_START));
         return g_dbus_connection_send_message(FConnection.get(), call.get(),
                                               G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     }
