@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Renders every page of the window in each language, the message dialog and
-# the window during an Apply into build/screenshots/, on the offscreen
-# platform with the virtual mouse. Nothing of the user's is read or written.
+# Renders every window and dialog in each language, the main window's
+# controls in each of their states, the window during an Apply and the tray
+# monitor into build/screenshots/, on the offscreen platform with the
+# virtual mouse. Nothing of the user's is read or written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,10 +1,12 @@
 // quorvane-screenshots: renders the windows to PNG files on the offscreen
 // platform with the virtual mouse and an in-memory registry: every page in
 // every language, the function menu, the key capture windows, the message
-// dialog, the macro manager and the "Create macro" window, the window during
-// an Apply, and the tray monitor's menu in every language and its icons.
+// dialog, the macro manager and the "Create macro" window, the main window's
+// controls in each of their states, the window during an Apply, and the tray
+// monitor's menu in every language and its icons.
 #include "AssignmentShots.h"
 #include "MacroScreens.h"
+#include "StateShots.h"
 #include "gui/bridge/Text.h"
 #include "gui/dialog/MessageDialog.h"
 #include "gui/monitor/MonitorSession.h"
@@ -149,5 +151,7 @@ int main(int argc, char** argv) {
     session->Worker().Drain();
     Settle();
     ok &= SaveMonitor(folder, languages);
+    // Last, as it activates the window and moves the focus.
+    ok &= qv::shots::SaveControlStates(window, QStringLiteral("%1/states.png").arg(folder));
     return ok ? 0 : 1;
 }
