@@ -1,6 +1,8 @@
 // quorvanectl's GDBus client against the endpoints that the window and the
 // monitor serve through QtDBus: the two sides must agree on every name, path
-// and argument type. Run under dbus-run-session (run-on-private-bus.sh).
+// and argument type. The client is called as quorvanectl calls it, with no
+// event loop running on the caller's thread. Run under dbus-run-session
+// (run-on-private-bus.sh).
 #include "platform/linux/GDBusCompanionClient.h"
 #include "BusPeer.h"
 #include "OffscreenApplication.h"
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 #include <sstream>
 
 namespace qv {
@@ -19,15 +20,6 @@ using namespace std::chrono_literals;
 using test::BusPeer;
 
 constexpr auto kAnswerTime = 5s;
-
-// The client's calls block; they run on a thread of their own while the
-// main thread's events go on, as they would between two processes.
-template <typename F> auto WhileEventsRun(F AWork) {
-    auto result = std::async(std::launch::async, std::move(AWork));
-    EXPECT_TRUE(
-        test::WaitUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 30s));
-    return result.get();
-}
 
 // AMessage as it arrives: the parameters its method does not carry are 0.
 TCompanionMessage AsCarried(const TCompanionMethod& AMethod, const TCompanionMessage& AMessage) {
@@ -58,8 +50,7 @@ TEST_F(GDBusCompanionClientTest, EveryMessageArrivesWithTheParametersItCarries) 
         SCOPED_TRACE(method.Name);
         // The widest values each parameter can take.
         const TCompanionMessage sent{method.Message, UINT64_MAX, INT64_MIN};
-        EXPECT_EQ(WhileEventsRun([&] { return client_->Send(method.Endpoint, sent, kAnswerTime); }),
-                  TDelivery::Delivered);
+        EXPECT_EQ(client_->Send(method.Endpoint, sent, kAnswerTime), TDelivery::Delivered);
         const TCompanionMessage posted{method.Message, 1, -1};
         EXPECT_TRUE(client_->Post(method.Endpoint, posted));
         expected.push_back(AsCarried(method, sent));
@@ -71,20 +62,15 @@ TEST_F(GDBusCompanionClientTest, EveryMessageArrivesWithTheParametersItCarries) 
 
 TEST_F(GDBusCompanionClientTest, NobodyServingIsNoReceiver) {
     EXPECT_FALSE(client_->Running(TCompanionEndpoint::Configuration));
-    EXPECT_EQ(WhileEventsRun([&] {
-                  return client_->Send(TCompanionEndpoint::Configuration, {kMsgSelectProfile, 1, 0},
-                                       kAnswerTime);
-              }),
-              TDelivery::NoReceiver);
+    EXPECT_EQ(
+        client_->Send(TCompanionEndpoint::Configuration, {kMsgSelectProfile, 1, 0}, kAnswerTime),
+        TDelivery::NoReceiver);
 }
 
 TEST_F(GDBusCompanionClientTest, AMessageTheEndpointDoesNotTakeIsNotSent) {
     BusPeer monitor("monitor");
     ASSERT_TRUE(monitor.ServeMonitor());
-    EXPECT_EQ(WhileEventsRun([&] {
-                  return client_->Send(TCompanionEndpoint::Monitor, {kMsgSelectProfile, 1, 0},
-                                       kAnswerTime);
-              }),
+    EXPECT_EQ(client_->Send(TCompanionEndpoint::Monitor, {kMsgSelectProfile, 1, 0}, kAnswerTime),
               TDelivery::NoAnswer);
     EXPECT_FALSE(client_->Post(TCompanionEndpoint::Monitor, {kMsgCloseConfiguration, 0, 0}));
     EXPECT_TRUE(monitor.Received().empty());
@@ -94,11 +80,8 @@ TEST_F(GDBusCompanionClientTest, AReceiverThatHoldsItsAnswerIsNoAnswerAfterTheTi
     BusPeer monitor("hanging monitor");
     ASSERT_TRUE(monitor.ServeMonitor(/*AHang=*/true));
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(
-        WhileEventsRun([&] {
-            return client_->Send(TCompanionEndpoint::Monitor, {kMsgLanguageChanged, 1, 0}, 500ms);
-        }),
-        TDelivery::NoAnswer);
+    EXPECT_EQ(client_->Send(TCompanionEndpoint::Monitor, {kMsgLanguageChanged, 1, 0}, 500ms),
+              TDelivery::NoAnswer);
     const auto waited = std::chrono::steady_clock::now() - before;
     monitor.Release();
     EXPECT_GE(waited, 400ms); // the bus's timers may fire a little early
