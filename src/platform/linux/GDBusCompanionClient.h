@@ -2,6 +2,9 @@
 // (quorvanectl), through GLib's GDBus: it needs no application object, so
 // the command-line program loads no Qt at all. It speaks to the same
 // endpoints as the window's and the monitor's Qt link (CompanionBusAddress.h).
+// Those two keep calling through Qt: they hold a Qt connection to serve on
+// anyway, and a second, GDBus connection would add its thread and memory to
+// their start.
 #pragma once
 
 #include "platform/companion/CompanionBus.h"
